@@ -1,0 +1,153 @@
+// Vector and matrix arithmetic: transposition, products, extremes, the
+// maximum-magnitude norm, Horner's rule and column copies.
+//
+// Every sum starts from 0 and takes its terms in increasing index order, the
+// running sum rounded to a Real after each addition. The products that can
+// have an input as output build their result in a work array first.
+#include <cmath>
+
+#include "internal.h"
+
+namespace zemik {
+
+void transpose(matrix A, int m, int n, matrix B) {
+  detail::bad_count(m, 1, "transpose", 3);
+  detail::bad_count(n, 1, "transpose", 4);
+  matrix W = mat(n, m, "");
+  if (!W) return;
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j) W[j][i] = A[i][j];
+  copymat(W, n, m, B);
+  freemat(W, n);
+}
+
+Real inner(vector a, vector b, int n) {
+  detail::bad_count(n, 1, "inner", 3);
+  Real s = 0;
+  for (int i = 1; i <= n; ++i) s = a[i] * b[i] + s;
+  return s;
+}
+
+void outer(vector a, vector b, int n, matrix C) {
+  detail::bad_count(n, 1, "outer", 4);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) C[i][j] = a[i] * b[j];
+}
+
+void vecmat(vector x, matrix A, int m, int n, vector y) {
+  detail::bad_count(m, 1, "vecmat", 4);
+  detail::bad_count(n, 1, "vecmat", 5);
+  vector w = vec(n, "");
+  if (!w) return;
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= m; ++j) w[i] = x[j] * A[j][i] + w[i];
+  copyvec(w, n, y);
+  freevec(w);
+}
+
+void matvec(matrix A, vector x, int m, int n, vector y) {
+  detail::bad_count(m, 1, "matvec", 4);
+  detail::bad_count(n, 1, "matvec", 5);
+  vector w = vec(m, "");
+  if (!w) return;
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j) w[i] = A[i][j] * x[j] + w[i];
+  copyvec(w, m, y);
+  freevec(w);
+}
+
+void matmat(matrix A, matrix B, int m, int p, int n, matrix C) {
+  detail::bad_count(m, 1, "matmat", 4);
+  detail::bad_count(p, 1, "matmat", 5);
+  detail::bad_count(n, 1, "matmat", 6);
+  matrix W = mat(m, n, "");
+  if (!W) return;
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j)
+      for (int k = 1; k <= p; ++k) W[i][j] = A[i][k] * B[k][j] + W[i][j];
+  copymat(W, m, n, C);
+  freemat(W, m);
+}
+
+// The extremes keep the first position in scan order among equal values.
+
+Real minvec(vector a, int n, int* k) {
+  detail::bad_count(n, 1, "minvec", 2);
+  *k = 1;
+  for (int i = 1; i <= n; ++i)
+    if (a[i] < a[*k]) *k = i;
+  return n < 1 ? 0 : a[*k];
+}
+
+Real maxvec(vector a, int n, int* k) {
+  detail::bad_count(n, 1, "maxvec", 2);
+  *k = 1;
+  for (int i = 1; i <= n; ++i)
+    if (a[i] > a[*k]) *k = i;
+  return n < 1 ? 0 : a[*k];
+}
+
+namespace {
+
+template <class Better>
+Real extreme(matrix A, int m, int n, int* i, int* j, const char* fname, Better better) {
+  detail::bad_count(m, 1, fname, 2);
+  detail::bad_count(n, 1, fname, 3);
+  *i = 1;
+  *j = 1;
+  if (m < 1 || n < 1) return 0;
+  for (int r = 1; r <= m; ++r)
+    for (int c = 1; c <= n; ++c)
+      if (better(A[r][c], A[*i][*j])) {
+        *i = r;
+        *j = c;
+      }
+  return A[*i][*j];
+}
+
+}  // namespace
+
+Real minmat(matrix A, int m, int n, int* i, int* j) {
+  return extreme(A, m, n, i, j, "minmat", [](Real a, Real b) { return a < b; });
+}
+
+Real maxmat(matrix A, int m, int n, int* i, int* j) {
+  return extreme(A, m, n, i, j, "maxmat", [](Real a, Real b) { return a > b; });
+}
+
+Real vecnorm(vector x, int n) {
+  detail::bad_count(n, 1, "vecnorm", 2);
+  Real r = 0;
+  for (int i = 1; i <= n; ++i)
+    if (std::fabs(x[i]) > r) r = std::fabs(x[i]);
+  return r;
+}
+
+Real polynom(Real x, vector a, int n) {
+  if (detail::bad_count(n, 0, "polynom", 3)) return 0;
+  Real y = a[n + 1];
+  for (int k = n; k >= 1; --k) y = y * x + a[k];
+  return y;
+}
+
+void putcol(matrix A, int m, int n, int k, vector x) {
+  detail::bad_count(m, 1, "putcol", 2);
+  detail::bad_count(n, 1, "putcol", 3);
+  if (k < 1 || k > n) {
+    reporterr(100, "putcol", 4, static_cast<Real>(k), "");
+    return;
+  }
+  for (int i = 1; i <= m; ++i) A[i][k] = x[i];
+}
+
+void getcol(matrix A, int m, int n, int k, vector x) {
+  detail::bad_count(m, 1, "getcol", 2);
+  detail::bad_count(n, 1, "getcol", 3);
+  if (k < 1 || k > n) {
+    reporterr(100, "getcol", 4, static_cast<Real>(k), "");
+    return;
+  }
+  for (int i = 1; i <= m; ++i) x[i] = A[i][k];
+}
+
+}  // namespace zemik

@@ -1,0 +1,82 @@
+// Complex arithmetic on the library's complex type. Each routine computes in
+// double and rounds each part of its result to a Real once, when it is stored.
+#include <cmath>
+
+#include "internal.h"
+
+namespace zemik {
+
+namespace {
+
+complex rounded(double re, double im) {
+  return {static_cast<Real>(re), static_cast<Real>(im)};
+}
+
+}  // namespace
+
+complex cmplx(Real x, Real y) { return {x, y}; }
+
+complex cadd(complex z, complex w) {
+  return rounded(double(z.re) + w.re, double(z.im) + w.im);
+}
+
+complex csub(complex z, complex w) {
+  return rounded(double(z.re) - w.re, double(z.im) - w.im);
+}
+
+complex cmul(complex z, complex w) {
+  const double a = z.re, b = z.im, c = w.re, d = w.im;
+  return rounded(a * c - b * d, a * d + b * c);
+}
+
+complex cdiv(complex z, complex w) {
+  const double a = z.re, b = z.im, c = w.re, d = w.im;
+  const Real q = static_cast<Real>(c * c + d * d);
+  const Real eps = epsilon();
+  // A divisor whose modulus is below the machine precision is reported; after
+  // a continue the division goes ahead (a zero divisor gives inf or NaN).
+  if (eps * eps > q) reporterr(104, "cdiv", 0, 0, "");
+  return rounded((a * c + b * d) / q, (b * c - a * d) / q);
+}
+
+Real cmag(complex z) { return static_cast<Real>(std::hypot(double(z.re), double(z.im))); }
+
+Real cangle(complex z) {
+  if (cmag(z) < epsilon()) return 0;
+  return static_cast<Real>(std::atan2(double(z.im), double(z.re)));
+}
+
+complex csqroot(complex z) {
+  const Real r = static_cast<Real>(std::sqrt(double(cmag(z))));
+  const Real t = cangle(z) / 2;
+  return rounded(r * std::cos(double(t)), r * std::sin(double(t)));
+}
+
+complex cexpon(complex z) {
+  const Real m = static_cast<Real>(std::exp(double(z.re)));
+  return rounded(m * std::cos(double(z.im)), m * std::sin(double(z.im)));
+}
+
+complex cpoly(complex z, vector a, int n) {
+  if (detail::bad_count(n, 0, "cpoly", 2)) return {0, 0};
+  complex y = {a[n + 1], 0};
+  for (int k = n; k >= 1; --k) {
+    y = cmul(y, z);
+    y.re = y.re + a[k];
+  }
+  return y;
+}
+
+void csort(cvector z, int n) {
+  detail::bad_count(n, 1, "csort", 2);
+  // Exchanges only when strictly smaller, so equal moduli keep their order.
+  for (int i = 1; i <= n; ++i)
+    for (int j = i; j <= n; ++j)
+      if (cmag(z[i]) < cmag(z[j])) {
+        const complex t = z[i];
+        z[i] = z[j];
+        z[j] = t;
+      }
+}
+
+}  // namespace zemik

@@ -1,0 +1,105 @@
+// The error reporter with its table of codes and messages, and the range
+// check; both ask the user at the console.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "zemik.h"
+
+namespace zemik {
+
+namespace {
+
+// How a message uses the reporter's arguments.
+enum class fills { none, argno, value, file };
+
+struct message {
+  int code;
+  fills uses;
+  const char* text;
+};
+
+// Every message of the library, in one place.
+constexpr message messages[] = {
+    {100, fills::none, nullptr},  // two placeholders: printed below
+    {101, fills::value, "Insufficient memory. Attempt to allocate %.0f bytes. ***\n"},
+    {102, fills::file, "Could not output to file %s. ***\n"},
+    {103, fills::none, "File not opened for input. ***\n"},
+    {104, fills::none, "Complex division by zero. ***\n"},
+    {300, fills::none, "Number of samples must be a power of two. ***\n"},
+    {301, fills::argno, "The dimension of argument %i must be odd. ***"},
+    {302, fills::argno, "The dimension of argument %i is too small. ***\n"},
+    {303, fills::argno, "Argument %i has too little frequency content. ***\n"},
+    {304, fills::argno, "The polynomial is not of degree %i. ***\n"},
+    {305, fills::none, "Arguments one and two in do not bracket a root. ***\n"},
+    {306, fills::none, "Arguments one is not symmetric. ***\n"},
+    {307, fills::none, "Maximum number of function evaluations performed. ***\n"},
+    {308, fills::none, "The function F does not satisfy: F'(0) < 0. ***\n"},
+    {309, fills::none, "The independent variables must be strictly increasing. ***\n"},
+    {310, fills::none, "The initial guesses must be distinct. ***\n"},
+    {311, fills::value,
+     "Minimum step size of h = %g reached. Try increase eps\n"
+     "    or decrease length of solution interval. ***\n"},
+    {312, fills::none, "Coefficient matrix is singular. ***\n"},
+};
+
+const message* find_message(int code) {
+  for (const message& m : messages)
+    if (m.code == code) return &m;
+  return nullptr;
+}
+
+void print_message(int code, int argno, Real value, const char* file) {
+  if (code == 100) {
+    std::printf("Argument %i out of range. The value was %g. ***\n", argno,
+                static_cast<double>(value));
+    return;
+  }
+  const message* m = find_message(code);
+  if (m == nullptr) {
+    std::printf("\nUndocumented ZEMIK error?\n");
+    return;
+  }
+  switch (m->uses) {
+    case fills::none: std::fputs(m->text, stdout); break;
+    case fills::argno: std::printf(m->text, argno); break;
+    case fills::value: std::printf(m->text, static_cast<double>(value)); break;
+    case fills::file: std::printf(m->text, file != nullptr ? file : ""); break;
+  }
+}
+
+// Reads one character of console input, after showing what was printed.
+int read_key() {
+  std::fflush(stdout);
+  return std::getchar();
+}
+
+}  // namespace
+
+void reporterr(int code, const char* fname, int argno, Real value, const char* file) {
+  std::printf("\n*** ZEMIK error %i in function %s.\n    ", code, fname);
+  print_message(code, argno, value, file);
+  std::printf("\nEnter x to exit, or c to continue ... ");
+  // Single characters, not lines: the rest of the line stays unread. The end
+  // of input counts as x, since nobody confirmed going on.
+  for (;;) {
+    int key = read_key();
+    if (key == EOF) std::exit(1);
+    key = std::toupper(key);
+    if (key == 'X') std::exit(1);
+    if (key == 'C') return;
+  }
+}
+
+Real checkrange(Real x, Real lo, Real hi, int argno, const char* fname) {
+  if (lo <= x && x <= hi) return x;
+  const Real clamped = x < lo ? lo : hi;
+  std::printf("\nArgument %i of function %s was outside the range [%g,%g].", argno, fname,
+              static_cast<double>(lo), static_cast<double>(hi));
+  std::printf("\nIts value was %g. Enter 'q' to quit...\n", static_cast<double>(x));
+  // Only a lower-case q quits; any other key, or the end of input, goes on.
+  if (read_key() == 'q') std::exit(1);
+  return clamped;
+}
+
+}  // namespace zemik

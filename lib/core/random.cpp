@@ -1,0 +1,91 @@
+// Random numbers (the minimal standard generator with a shuffle table,
+// Gaussian numbers), the machine precision and a base-2 digit formatter.
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+
+#include "zemik.h"
+
+namespace zemik {
+
+namespace {
+
+constexpr std::int32_t modulus = 2147483647;  // 2^31 - 1
+constexpr std::int32_t multiplier = 16807;
+// Schrage's decomposition of the modulus, m = a q + r with r < q, keeps every
+// intermediate of a (S mod q) - r (S div q) inside 32-bit signed range.
+constexpr std::int32_t schrage_q = 127773;
+constexpr std::int32_t schrage_r = 2836;
+
+std::int32_t state = 1;
+
+constexpr int table_size = 64;
+std::int32_t table[table_size];
+bool table_filled = false;
+
+std::int32_t clock_seed() {
+  std::int32_t s = static_cast<std::int32_t>(std::time(nullptr) % modulus);
+  return s > 0 ? s : 1;  // the generator would stay at 0 for ever
+}
+
+}  // namespace
+
+int randint(int k) {
+  if (k > 0) {
+    state = k;
+  } else if (k < 0) {
+    state = clock_seed();
+  } else {
+    state = multiplier * (state % schrage_q) - schrage_r * (state / schrage_q);
+    if (state < 0) state += modulus;
+  }
+  return state;
+}
+
+int randinit(int seed) { return randint(seed > 0 ? seed : -1); }
+
+Real randu(Real a, Real b) {
+  if (!table_filled) {
+    for (std::int32_t& t : table) t = randint(0);
+    table_filled = true;
+  }
+  // One draw chooses the slot (k div 2^25 is in 0..63), a second refills it.
+  const int j = randint(0) / (1 << 25);
+  const std::int32_t r = table[j];
+  table[j] = randint(0);
+  const double scaled = double(b - a) * double(static_cast<Real>(r)) / 2147483648.0;
+  return static_cast<Real>(double(a) + scaled);
+}
+
+Real randg(Real mean, Real sd) {
+  // Box-Muller, cosine branch. u1 > 0 since every table value is at least 1.
+  const Real u1 = randu(0, 1);
+  const Real u2 = randu(0, 1);
+  const double two_pi = 6.2831855f;
+  return static_cast<Real>(double(mean) + double(sd) * std::cos(two_pi * u2) *
+                                              std::sqrt(-2.0 * std::log(double(u1))));
+}
+
+Real epsilon() {
+  // Halve until 1 + e, rounded to a Real, no longer exceeds 1. The volatile
+  // store forces the rounding at each step whatever the compiler carries.
+  Real e = 1;
+  volatile Real sum;
+  do {
+    e = e / 2;
+    sum = 1 + e;
+  } while (sum > 1);
+  return 2 * e;
+}
+
+void binstr(unsigned u, char* buf) {
+  unsigned d = 32768;  // 2^15
+  for (int i = 0; i < 16; ++i) {
+    buf[i] = static_cast<char>('0' + u / d);
+    u %= d;
+    d /= 2;
+  }
+  buf[16] = '\0';
+}
+
+}  // namespace zemik

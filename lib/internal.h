@@ -1,0 +1,30 @@
+// Private helpers shared by the library's sources; not part of the public
+// interface (zemik.h does not include this header).
+#ifndef ZEMIK_INTERNAL_H
+#define ZEMIK_INTERNAL_H
+
+#include "zemik.h"
+
+namespace zemik::detail {
+
+// Allocates a block of the given size in bytes, or returns null when the size
+// is negative or the memory cannot be had. A size of 0 still gives a distinct
+// block, so that an array without elements is a valid, non-null handle.
+void* allocate(long long bytes);
+void release(void* block);
+
+// Test seam: when set to k > 0, the k-th allocation from now fails (and the
+// countdown stops). 0 leaves every allocation to the system.
+extern int alloc_failure_countdown;
+
+// Reports code 100 for a count below its minimum; true when the count is bad.
+// The caller goes on after a continue with the count it received.
+inline bool bad_count(int count, int minimum, const char* fname, int argno) {
+  if (count >= minimum) return false;
+  reporterr(100, fname, argno, static_cast<Real>(count), "");
+  return true;
+}
+
+}  // namespace zemik::detail
+
+#endif  // ZEMIK_INTERNAL_H

@@ -1,0 +1,118 @@
+// ZEMIK: numerical methods for engineering computation in single precision.
+//
+// Arrays are indexed from 1 and carry no length: every routine takes the
+// dimensions as separate arguments. Every routine checks its arguments first
+// and reports misuse through reporterr, which asks the user at the console
+// whether to exit or to continue.
+#ifndef ZEMIK_H
+#define ZEMIK_H
+
+#include <cstdio>
+
+namespace zemik {
+
+// ---------------------------------------------------------------- types
+
+using Real = float;
+
+struct complex {
+  Real re;
+  Real im;
+};
+
+// A handle of a block of T addressed from 1: h[1] is the first element.
+// It is one pointer wide; copying it aliases the same storage, and a
+// default-constructed handle is null and tests false.
+template <class T>
+class handle {
+ public:
+  handle() = default;
+  explicit handle(T* first) : first_(first) {}
+
+  T& operator[](int i) const { return first_[i - 1]; }
+  explicit operator bool() const { return first_ != nullptr; }
+
+  // Address of element 1, for loops that walk the block with a pointer.
+  T* data() const { return first_; }
+
+  friend bool operator==(handle a, handle b) { return a.first_ == b.first_; }
+  friend bool operator!=(handle a, handle b) { return a.first_ != b.first_; }
+
+ private:
+  T* first_ = nullptr;
+};
+
+using vector = handle<Real>;       // v[1] .. v[n]
+using cvector = handle<complex>;   // z[1] .. z[n]
+using matrix = handle<vector>;     // A[i] is row i, A[i][j] element (i, j)
+using cmatrix = handle<cvector>;   // Z[i] is row i
+using svector = handle<char*>;     // S[i] is a NUL-terminated string
+
+// User functions.
+using realfun = Real (*)(Real);
+using realfun2 = Real (*)(Real, Real);
+
+// ------------------------------------ vectors, matrices, error reporting
+
+vector vec(int n, const char* text);
+cvector cvec(int n, const char* text);
+matrix mat(int m, int n, const char* text);
+cmatrix cmat(int m, int n, const char* text);
+svector svec(int m, int n, const char* text);
+vector randvec(int n, Real a, Real b);
+matrix randmat(int m, int n, Real a, Real b);
+void freevec(vector v);
+void freecvec(cvector v);
+void freemat(matrix A, int m);
+void freecmat(cmatrix A, int m);
+void freesvec(svector S, int m);
+void zerovec(vector v, int n);
+void zeromat(matrix A, int m, int n);
+void copyvec(vector a, int n, vector b);
+void copymat(matrix A, int m, int n, matrix B);
+void reporterr(int code, const char* fname, int argno, Real value, const char* file);
+Real checkrange(Real x, Real lo, Real hi, int argno, const char* fname);
+
+// ------------------------------------------ vector and matrix arithmetic
+
+void transpose(matrix A, int m, int n, matrix B);
+Real inner(vector a, vector b, int n);
+void outer(vector a, vector b, int n, matrix C);
+void vecmat(vector x, matrix A, int m, int n, vector y);
+void matvec(matrix A, vector x, int m, int n, vector y);
+void matmat(matrix A, matrix B, int m, int p, int n, matrix C);
+Real minvec(vector a, int n, int* k);
+Real maxvec(vector a, int n, int* k);
+Real minmat(matrix A, int m, int n, int* i, int* j);
+Real maxmat(matrix A, int m, int n, int* i, int* j);
+Real vecnorm(vector x, int n);
+Real polynom(Real x, vector a, int n);
+void putcol(matrix A, int m, int n, int k, vector x);
+void getcol(matrix A, int m, int n, int k, vector x);
+
+// ---------------------------------------------------- complex arithmetic
+
+complex cmplx(Real x, Real y);
+complex cadd(complex z, complex w);
+complex csub(complex z, complex w);
+complex cmul(complex z, complex w);
+complex cdiv(complex z, complex w);
+Real cmag(complex z);
+Real cangle(complex z);
+complex csqroot(complex z);
+complex cexpon(complex z);
+complex cpoly(complex z, vector a, int n);
+void csort(cvector z, int n);
+
+// --------------------------------------- random numbers, machine precision
+
+int randinit(int seed);
+int randint(int k);
+Real randu(Real a, Real b);
+Real randg(Real mean, Real sd);
+Real epsilon();
+void binstr(unsigned u, char* buf);
+
+}  // namespace zemik
+
+#endif  // ZEMIK_H

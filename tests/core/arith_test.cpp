@@ -1,0 +1,163 @@
+// Products, extremes, norm, Horner's rule and column copies.
+#include <gtest/gtest.h>
+
+#include "console.h"
+#include "zemik.h"
+
+using namespace zemik;
+using zemik_test::run_console;
+
+namespace {
+
+TEST(Products, SmallCasesByHand) {
+  vector a = vec(3, "1 2 3"), b = vec(3, "4 5 6");
+  EXPECT_EQ(inner(a, b, 3), 32);
+  matrix C = mat(3, 3, "");
+  outer(a, b, 3, C);
+  EXPECT_EQ(C[2][3], 12);
+  EXPECT_EQ(C[3][1], 12);
+
+  matrix A = mat(2, 3, "1 2 3 4 5 6");
+  vector y = vec(2, "");
+  matvec(A, a, 2, 3, y);  // (14, 32)
+  EXPECT_EQ(y[1], 14);
+  EXPECT_EQ(y[2], 32);
+  vector z = vec(3, "");
+  vecmat(y, A, 2, 3, z);  // 14*(1,2,3) + 32*(4,5,6)
+  EXPECT_EQ(z[1], 142);
+  EXPECT_EQ(z[2], 188);
+  EXPECT_EQ(z[3], 234);
+
+  matrix T = mat(3, 2, "");
+  transpose(A, 2, 3, T);
+  EXPECT_EQ(T[3][1], 3);
+  EXPECT_EQ(T[1][2], 4);
+  matrix P = mat(2, 2, "");
+  matmat(A, T, 2, 3, 2, P);  // A A^T = (14 32; 32 77)
+  EXPECT_EQ(P[1][1], 14);
+  EXPECT_EQ(P[1][2], 32);
+  EXPECT_EQ(P[2][1], 32);
+  EXPECT_EQ(P[2][2], 77);
+  for (vector v : {a, b, y, z}) freevec(v);
+  freemat(C, 3);
+  freemat(A, 2);
+  freemat(T, 3);
+  freemat(P, 2);
+}
+
+TEST(Products, OutputMayBeAnInput) {
+  matrix A = mat(2, 2, "1 2 3 4");
+  transpose(A, 2, 2, A);
+  EXPECT_EQ(A[1][2], 3);
+  EXPECT_EQ(A[2][1], 2);
+  matmat(A, A, 2, 2, 2, A);  // (1 3; 2 4)^2 = (7 15; 10 22)
+  EXPECT_EQ(A[1][1], 7);
+  EXPECT_EQ(A[1][2], 15);
+  EXPECT_EQ(A[2][1], 10);
+  EXPECT_EQ(A[2][2], 22);
+  vector x = vec(2, "1 1");
+  matvec(A, x, 2, 2, x);
+  EXPECT_EQ(x[1], 22);
+  EXPECT_EQ(x[2], 32);
+  freevec(x);
+  freemat(A, 2);
+}
+
+TEST(Products, SumsRunInIncreasingIndexOrder) {
+  // 1e8 + 1 - 1e8 in float: 0 when summed in index order (1 is lost), 1 otherwise.
+  vector a = vec(3, "1e8 1 -1e8"), ones = vec(3, "1 1 1");
+  EXPECT_EQ(inner(a, ones, 3), 0);
+  freevec(a);
+  freevec(ones);
+}
+
+TEST(Extremes, FirstPositionWins) {
+  int k = 0, i = 0, j = 0;
+  vector a = vec(3, "3 1 1"), b = vec(3, "5 2 5");
+  EXPECT_EQ(minvec(a, 3, &k), 1);
+  EXPECT_EQ(k, 2);
+  EXPECT_EQ(maxvec(b, 3, &k), 5);
+  EXPECT_EQ(k, 1);
+  matrix A = mat(2, 2, "1 9 9 -4");
+  EXPECT_EQ(maxmat(A, 2, 2, &i, &j), 9);
+  EXPECT_EQ(i, 1);
+  EXPECT_EQ(j, 2);
+  EXPECT_EQ(minmat(A, 2, 2, &i, &j), -4);
+  EXPECT_EQ(i, 2);
+  EXPECT_EQ(j, 2);
+  freevec(a);
+  freevec(b);
+  freemat(A, 2);
+}
+
+TEST(NormAndPolynomial, Values) {
+  vector x = vec(2, "-3 2"), zero = vec(3, "");
+  EXPECT_EQ(vecnorm(x, 2), 3);
+  EXPECT_EQ(vecnorm(zero, 3), 0);
+  vector p = vec(3, "1 2 3");
+  EXPECT_EQ(polynom(1, p, 2), 6);
+  EXPECT_EQ(polynom(0, p, 2), 1);
+  EXPECT_EQ(polynom(2, p, 0), 1);
+  EXPECT_EQ(polynom(-2, p, 2), 9);
+  freevec(x);
+  freevec(zero);
+  freevec(p);
+}
+
+TEST(Columns, PutAndGet) {
+  matrix A = mat(2, 3, "");
+  vector x = vec(2, "7 8"), y = vec(2, "");
+  putcol(A, 2, 3, 3, x);
+  EXPECT_EQ(A[1][3], 7);
+  EXPECT_EQ(A[2][3], 8);
+  getcol(A, 2, 3, 3, y);
+  EXPECT_EQ(y[2], 8);
+  freemat(A, 2);
+  freevec(x);
+  freevec(y);
+}
+
+TEST(Checks, ArgumentNumbersAndSafeContinue) {
+  struct check {
+    const char* name;
+    std::function<void()> call;
+    const char* message;
+  };
+  const check checks[] = {
+      {"putcol k=n+1",
+       [] {
+         matrix A = mat(2, 2, "");
+         vector x = vec(2, "1 2");
+         putcol(A, 2, 2, 3, x);
+         freemat(A, 2);
+         freevec(x);
+       },
+       "function putcol.\n    Argument 4 out of range. The value was 3."},
+      {"inner n=0", [] { std::printf("[%g]", double(inner(vector(), vector(), 0))); },
+       "function inner.\n    Argument 3 out of range. The value was 0."},
+      {"polynom n=-1", [] { std::printf("[%g]", double(polynom(1, vector(), -1))); },
+       "function polynom.\n    Argument 3 out of range. The value was -1."},
+      {"matmat p=0",
+       [] {
+         matrix A = mat(1, 1, "2");
+         matmat(A, A, 1, 0, 1, A);
+         std::printf("[%g]", double(A[1][1]));
+         freemat(A, 1);
+       },
+       "function matmat.\n    Argument 5 out of range. The value was 0."},
+      {"maxmat n=0",
+       [] {
+         int i, j;
+         std::printf("[%g]", double(maxmat(matrix(), 1, 0, &i, &j)));
+       },
+       "function maxmat.\n    Argument 3 out of range. The value was 0."},
+  };
+  for (const check& c : checks) {
+    SCOPED_TRACE(c.name);
+    auto r = run_console(c.call, "c");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The generator, the shuffled uniform numbers, Gaussian numbers, the machine
+// precision and the base-2 formatter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+#include "console.h"
+#include "zemik.h"
+
+using namespace zemik;
+using zemik_test::run_console;
+
+namespace {
+
+// Each check runs in a child so that it starts from the process's start state.
+TEST(Generator, MinimalStandardSequenceFromStateOne) {
+  auto r = run_console([] {
+    int first = randint(0), second = randint(0), third = randint(0), k = 0;
+    for (int i = 4; i <= 10000; ++i) k = randint(0);
+    std::printf("%d %d %d %d", first, second, third, k);
+  });
+  EXPECT_EQ(r.out, "16807 282475249 1622650073 1043618065");
+}
+
+TEST(Generator, Seeding) {
+  EXPECT_EQ(randint(5), 5);
+  EXPECT_EQ(randint(0), 84035);
+  for (int seed : {0, -3}) {
+    const long before = static_cast<long>(std::time(nullptr));
+    const int s = randinit(seed);
+    const long after = static_cast<long>(std::time(nullptr));
+    EXPECT_GE(s, before);
+    EXPECT_LE(s, after);
+  }
+  EXPECT_EQ(randinit(42), 42);
+}
+
+TEST(Generator, UnseededRunsRepeat) {
+  auto draw = [] {
+    for (int i = 0; i < 5; ++i) std::printf("%.9g %.9g ", double(randu(0, 1)), double(randg(0, 1)));
+  };
+  auto a = run_console(draw), b = run_console(draw);
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_FALSE(a.out.empty());
+}
+
+TEST(Generator, UniformDrawsUseTheShuffleTable) {
+  // Reconstructs the table from the raw sequence: the first call fills 64
+  // slots, then each call picks slot k div 2^25 and refills it.
+  auto r = run_console([] {
+    std::vector<int> raw(64 + 2 * 200);
+    std::vector<double> draws(200);
+    for (double& d : draws) d = randu(0, 1);
+    randint(1);
+    for (int& v : raw) v = randint(0);
+    std::vector<int> table(raw.begin(), raw.begin() + 64);
+    std::size_t next = 64;
+    for (double d : draws) {
+      int j = raw[next++] / (1 << 25);
+      float expected = static_cast<float>(static_cast<float>(table[j]) / 2147483648.0);
+      table[j] = raw[next++];
+      if (static_cast<float>(d) != expected) {
+        std::printf("mismatch");
+        return;
+      }
+      if (d <= 0 || d > 1) {
+        std::printf("range");
+        return;
+      }
+    }
+    std::printf("ok");
+  });
+  EXPECT_EQ(r.out, "ok");
+}
+
+TEST(Generator, UniformAndGaussianProperties) {
+  EXPECT_EQ(randu(2, 2), 2);
+  double sum = 0, sum2 = 0;
+  const int n = 20000;
+  for (int i = 0; i < n; ++i) {
+    float u = randu(3, -1);  // b < a gives values in [b, a]
+    EXPECT_GE(u, -1);
+    EXPECT_LE(u, 3);
+    double g = randg(10, 2);
+    sum += g;
+    sum2 += g * g;
+  }
+  const double mean = sum / n, sd = std::sqrt(sum2 / n - mean * mean);
+  EXPECT_NEAR(mean, 10, 0.1);
+  EXPECT_NEAR(sd, 2, 0.1);
+}
+
+TEST(Precision, Epsilon) {
+  const float e = epsilon();
+  EXPECT_EQ(e, 1.1920929e-07f);
+  volatile float one_plus = 1.0f + e, one_plus_half = 1.0f + e / 2;
+  EXPECT_GT(one_plus, 1.0f);
+  EXPECT_EQ(one_plus_half, 1.0f);
+}
+
+TEST(Binary, SixteenDigits) {
+  char buf[17];
+  binstr(5, buf);
+  EXPECT_STREQ(buf, "0000000000000101");
+  binstr(65535, buf);
+  EXPECT_STREQ(buf, "1111111111111111");
+  binstr(0, buf);
+  EXPECT_STREQ(buf, "0000000000000000");
+  binstr(32768 + 3, buf);
+  EXPECT_STREQ(buf, "1000000000000011");
+}
+
+}  // namespace
