@@ -113,6 +113,33 @@ Real randg(Real mean, Real sd);
 Real epsilon();
 void binstr(unsigned u, char* buf);
 
+// ------------------------------------------------------ Matlab data files
+// (io: declarations of the data-file routines go here)
+
+// ------------------------------------------------ console prompts, display
+// (io: declarations of the console routines go here)
+
+// --------------------------------------------------- Matlab plot scripts
+// (io: declarations of the plot-script routines go here)
+
+// ------------------------------------------------- LU, determinant, inverse
+// (linsys: declarations of the LU routines go here)
+
+// ------------------------------------------ iterative and general systems
+// (linsys: declarations of sr, gensys, geninv go here)
+
+// ---------------------------------------------------- tridiagonal systems
+// (fit: declaration of tridec goes here)
+
+// ----------------------------------------------------------- curve fitting
+// (fit: declarations of the curve-fitting routines go here)
+
+// ------------------------------------ quadratic formula, synthetic division
+// (linsys: declarations of quadratic, syndiv, syndiv2 go here)
+
+// ------------------------------------------------------- Poisson's equation
+// (fit: declaration of poisson goes here)
+
 }  // namespace zemik
 
 #endif  // ZEMIK_H

@@ -163,7 +163,7 @@ TEST(Arrays, CountChecksReportThenGoOnSafely) {
   };
   for (const check_case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = run_console(c.call, "c\n");
+    auto r = run_console(c.call, "ccc");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, c.report.size()), c.report);
   }
