@@ -25,6 +25,11 @@ inline bool bad_count(int count, int minimum, const char* fname, int argno) {
   return true;
 }
 
+// The tridiagonal solve behind tridec, without its argument check: true when
+// x was written, with the determinant in *det (0 on failure). The determinant
+// alone cannot tell, since it may underflow to 0 for a solvable system.
+bool tridiag_solve(matrix T, vector b, int n, vector x, Real* det);
+
 }  // namespace zemik::detail
 
 #endif  // ZEMIK_INTERNAL_H

@@ -129,16 +129,22 @@ void binstr(unsigned u, char* buf);
 // (linsys: declarations of sr, gensys, geninv go here)
 
 // ---------------------------------------------------- tridiagonal systems
-// (fit: declaration of tridec goes here)
+Real tridec(matrix T, vector b, int n, vector x);
 
 // ----------------------------------------------------------- curve fitting
-// (fit: declarations of the curve-fitting routines go here)
+Real piece(Real x, vector xs, vector ys, int n);
+Real spline(Real x, vector xs, vector ys, vector c, int n, int init);
+Real polyfit(Real x, vector xs, vector ys, vector w, matrix P, int n, int m, int init);
+Real orthpoly(Real x, matrix P, int m, int k);
+void smooth(vector xs, vector ys, int n, int m, vector s);
+Real bilin(Real x, Real y, vector xs, vector ys, matrix Z, int m, int n);
 
 // ------------------------------------ quadratic formula, synthetic division
 // (linsys: declarations of quadratic, syndiv, syndiv2 go here)
 
 // ------------------------------------------------------- Poisson's equation
-// (fit: declaration of poisson goes here)
+int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x, vector y,
+            matrix u, realfun2 f, realfun2 g);
 
 }  // namespace zemik
 

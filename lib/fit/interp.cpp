@@ -1,0 +1,123 @@
+// Interpolation of tabulated data: piecewise-linear, natural cubic spline,
+// and bilinear on a rectangular grid, with the interval search they share.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "internal.h"
+
+namespace zemik {
+
+namespace {
+
+// The interval [xs(k), xs(k+1)] used for the point t among n >= 2 abscissae:
+// the first k with t <= xs(k+1), or n-1 when there is none. A point on an
+// inner knot therefore takes the interval on its left; points beyond the ends
+// take the end intervals. The predicate t > xs(j) is monotone in j when the
+// abscissae do not decrease, so bisection finds the same k as a scan from the
+// left in log2(n) steps. A NaN point takes the first interval.
+int interval(Real t, vector xs, int n) {
+  int lo = 2, hi = n;  // the first j in [2, n) with !(t > xs(j)), else n
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (t > xs[mid])
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo - 1;
+}
+
+// Abscissae that coincide in the interval actually used leave the
+// interpolant undefined: report, and end the program whatever the answer.
+[[noreturn]] void not_increasing(const char* fname) {
+  reporterr(309, fname, 0, 0, "");
+  std::exit(1);
+}
+
+bool coincide(Real left, Real right) { return std::fabs(right - left) < epsilon(); }
+
+}  // namespace
+
+Real piece(Real x, vector xs, vector ys, int n) {
+  if (detail::bad_count(n, 2, "piece", 4)) return 0;  // no interval to use
+  const int k = interval(x, xs, n);
+  if (coincide(xs[k], xs[k + 1])) not_increasing("piece");
+  const Real t = (x - xs[k]) / (xs[k + 1] - xs[k]);
+  return (1 - t) * ys[k] + t * ys[k + 1];
+}
+
+namespace {
+
+// Rows of the spline's work matrix: the tridiagonal system in the three-row
+// form of tridec, then the spacings and the right-hand side.
+enum { super = 1, diag = 2, sub = 3, spacing = 4, rhs = 5, work_rows = 5 };
+
+// Second derivatives c(1..n) of the natural cubic spline through (xs, ys):
+// c(1) = c(n) = 0 and, inside,
+//   h(k-1) c(k-1) + 2 (h(k-1) + h(k)) c(k) + h(k) c(k+1) = 6 (d(k) - d(k-1))
+// with h(k) the spacings and d(k) the slopes of the chords. False, with c
+// untouched, when the abscissae do not increase or the system cannot be
+// solved (spacings so small that a pivot is negligible).
+bool second_derivatives(vector xs, vector ys, vector c, int n) {
+  matrix W = mat(work_rows, n, "");
+  if (!W) return false;
+  vector h = W[spacing], r = W[rhs];
+  Real slope = 0;  // d(k-1)
+  for (int k = 1; k <= n - 1; ++k) {
+    h[k] = xs[k + 1] - xs[k];
+    if (!(h[k] > 0)) {
+      std::printf("\nThe independent variables in spline must be");
+      std::printf("\nstrictly increasing.\n");
+      freemat(W, work_rows);
+      return false;
+    }
+    const Real d = (ys[k + 1] - ys[k]) / h[k];
+    if (k > 1) r[k] = 6 * (d - slope);
+    slope = d;
+  }
+  W[diag][1] = 1;
+  W[diag][n] = 1;
+  for (int k = 2; k <= n - 1; ++k) {
+    W[sub][k - 1] = h[k - 1];
+    W[diag][k] = 2 * (h[k - 1] + h[k]);
+    W[super][k] = h[k];
+  }
+  Real det = 0;
+  const bool solved = detail::tridiag_solve(W, r, n, c, &det);
+  freemat(W, work_rows);
+  return solved;
+}
+
+}  // namespace
+
+Real spline(Real x, vector xs, vector ys, vector c, int n, int init) {
+  if (detail::bad_count(n, 3, "spline", 5)) return 0;  // too few knots for the system
+  if (init != 0 && !second_derivatives(xs, ys, c, n)) return 0;
+  const int k = interval(x, xs, n);
+  const Real h = xs[k + 1] - xs[k];
+  const Real u = x - xs[k];
+  const Real v = xs[k + 1] - x;
+  const Real A = (6 * ys[k + 1] - h * h * c[k + 1]) / (6 * h);
+  const Real B = (6 * ys[k] - h * h * c[k]) / (6 * h);
+  // The cubes, and with them the whole sum, are carried in double and
+  // rounded to a Real once at the end.
+  const double cu = static_cast<double>(u) * u * u;
+  const double cv = static_cast<double>(v) * v * v;
+  return static_cast<Real>(u * A + v * B + (cu * c[k + 1] + cv * c[k]) / (6 * h));
+}
+
+Real bilin(Real x, Real y, vector xs, vector ys, matrix Z, int m, int n) {
+  const bool bad_m = detail::bad_count(m, 2, "bilin", 6);
+  const bool bad_n = detail::bad_count(n, 2, "bilin", 7);
+  if (bad_m || bad_n) return 0;  // no cell to interpolate in
+  const int i = interval(x, xs, m);
+  const int j = interval(y, ys, n);
+  if (coincide(xs[i], xs[i + 1]) || coincide(ys[j], ys[j + 1])) not_increasing("bilin");
+  const Real s = (x - xs[i]) / (xs[i + 1] - xs[i]);
+  const Real t = (y - ys[j]) / (ys[j + 1] - ys[j]);
+  return s * t * Z[i + 1][j + 1] + (1 - s) * t * Z[i][j + 1] + s * (1 - t) * Z[i + 1][j] +
+         (1 - s) * (1 - t) * Z[i][j];
+}
+
+}  // namespace zemik

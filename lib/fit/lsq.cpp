@@ -1,0 +1,107 @@
+// Weighted least-squares polynomials built from the polynomials orthogonal
+// under the weighted sum over the data points, and smoothing by them.
+//
+// A fit record P has 3 rows and m+1 columns: row 1 the coefficients a(i) of
+// the fit in the orthogonal basis, rows 2 and 3 the recurrence constants
+//   p0 = 1,  p1 = x - alpha(1),  pk = (x - alpha(k)) p(k-1) - beta(k) p(k-2).
+// All sums run over the points in increasing order, in single precision.
+#include "internal.h"
+
+namespace zemik {
+
+namespace {
+
+enum { coef = 1, alpha = 2, beta = 3 };
+
+// One step of the recurrence: p(k) from p(k-1) and p(k-2). Every routine
+// here advances it with this one expression, so that the fit, the evaluation
+// and orthpoly give the same values to the last bit.
+Real next_poly(Real x, matrix P, int k, Real p1, Real p2) {
+  if (k == 1) return x - P[alpha][1];
+  return (x - P[alpha][k]) * p1 - P[beta][k] * p2;
+}
+
+// Fills the fit record of degree m for the n points: column i from the
+// values of p(i-1) and p(i-2) at all points, which are then advanced to the
+// next degree in place (two rows of work space instead of a polynomial
+// evaluation per point and per sum).
+bool fit_record(vector xs, vector ys, vector w, matrix P, int n, int m) {
+  matrix W = mat(2, n, "");
+  if (!W) return false;
+  vector cur = W[1], prev = W[2];  // p(i-1) and p(i-2) at every point
+  for (int j = 1; j <= n; ++j) cur[j] = 1;
+  Real prev_square = 0;  // weighted square sum of p(i-2)
+  for (int i = 1; i <= m + 1; ++i) {
+    Real square = 0, x_square = 0, cross = 0, y_sum = 0;
+    for (int j = 1; j <= n; ++j) {
+      square = square + w[j] * cur[j] * cur[j];
+      x_square = x_square + w[j] * xs[j] * cur[j] * cur[j];
+      cross = cross + w[j] * xs[j] * cur[j] * prev[j];
+      y_sum = y_sum + w[j] * ys[j] * cur[j];
+    }
+    P[beta][i] = i > 1 ? cross / prev_square : 0;
+    P[alpha][i] = x_square / square;
+    P[coef][i] = y_sum / square;
+    prev_square = square;
+    if (i == m + 1) break;
+    for (int j = 1; j <= n; ++j) {
+      const Real p = next_poly(xs[j], P, i, cur[j], prev[j]);
+      prev[j] = cur[j];
+      cur[j] = p;
+    }
+  }
+  freemat(W, 2);
+  return true;
+}
+
+}  // namespace
+
+Real orthpoly(Real x, matrix P, int m, int k) {
+  if (!detail::bad_count(m, 0, "orthpoly", 3) && (k < 0 || k > m))
+    reporterr(100, "orthpoly", 4, static_cast<Real>(k), "");
+  if (k == 0) return 1;
+  // Rows 2 and 3 hold m+1 columns, enough for p(m+1); beyond that (or below
+  // 0) the record has nothing to read.
+  if (k < 0 || k > m + 1) return 0;
+  Real p2 = 0, p1 = 1;
+  for (int i = 1; i <= k; ++i) {
+    const Real p = next_poly(x, P, i, p1, p2);
+    p2 = p1;
+    p1 = p;
+  }
+  return p1;
+}
+
+Real polyfit(Real x, vector xs, vector ys, vector w, matrix P, int n, int m, int init) {
+  if (detail::bad_count(n, 1, "polyfit", 6)) return 0;  // no points to fit
+  if (m < 0 || m >= n) reporterr(100, "polyfit", 7, static_cast<Real>(m), "");
+  if (m < 0) return 0;  // no degree, no record
+  if (init != 0 && !fit_record(xs, ys, w, P, n, m)) return 0;
+  Real sum = 0, p2 = 0, p1 = 1;
+  for (int i = 1; i <= m + 1; ++i) {
+    sum = sum + P[coef][i] * p1;
+    if (i == m + 1) break;
+    const Real p = next_poly(x, P, i, p1, p2);
+    p2 = p1;
+    p1 = p;
+  }
+  return sum;
+}
+
+void smooth(vector xs, vector ys, int n, int m, vector s) {
+  const bool bad_n = detail::bad_count(n, 1, "smooth", 3);
+  if (m < 0 || m >= n) reporterr(100, "smooth", 4, static_cast<Real>(m), "");
+  if (bad_n || m < 0) return;  // nothing to fit, or no degree
+  vector w = vec(n, "");
+  if (!w) return;
+  matrix P = mat(3, m + 1, "");
+  if (P) {
+    for (int j = 1; j <= n; ++j) w[j] = 1;
+    polyfit(0, xs, ys, w, P, n, m, 1);
+    for (int i = 1; i <= n; ++i) s[i] = polyfit(xs[i], xs, ys, w, P, n, m, 0);
+    freemat(P, 3);
+  }
+  freevec(w);
+}
+
+}  // namespace zemik

@@ -1,0 +1,190 @@
+// Poisson's equation u_xx + u_yy = f on a rectangle with Dirichlet boundary
+// values, by the five-point formula and successive over-relaxation.
+//
+// Only the m x n interior values are stored; a neighbour on the boundary is
+// g at that point, evaluated afresh each time. When f or g is absent the
+// sweep is compiled without it: no call and no test per node.
+#include <cmath>
+
+#include "internal.h"
+
+namespace zemik {
+
+namespace {
+
+// Constants of the update at one node:
+//   delta = alpha [ (dy2 (west + east) + dx2 (south + north)) / c - u ]
+//           - alpha dx2 dy2 f / c
+struct stencil {
+  Real dx2, dy2, c, alpha;
+  Real source_factor;  // alpha dx2 dy2, taken in that order
+};
+
+// The boundary values g(x, y), or 0 everywhere when g is absent.
+struct zero_boundary {
+  Real operator()(Real, Real) const { return 0; }
+};
+struct given_boundary {
+  realfun2 g;
+  Real operator()(Real x, Real y) const { return g(x, y); }
+};
+
+// The source term's share of the change, or none when f is absent.
+struct no_source {
+  Real operator()(Real delta, Real, Real, const stencil&) const { return delta; }
+};
+struct given_source {
+  realfun2 f;
+  Real operator()(Real delta, Real x, Real y, const stencil& k) const {
+    return delta - k.source_factor * f(x, y) / k.c;
+  }
+};
+
+// West or east neighbours of a row: an interior row (0-based pointer), or
+// the boundary column at x = xb.
+struct interior_row {
+  const Real* v;
+  Real operator()(int j) const { return v[j]; }
+};
+template <class Boundary>
+struct boundary_column {
+  Boundary g;
+  Real xb;
+  const Real* y;
+  Real operator()(int j) const { return g(xb, y[j]); }
+};
+
+// Relaxes row i in place, j increasing, so that the south neighbour is the
+// value just updated (Gauss-Seidel order). Returns the largest change, or
+// NaN when a change is NaN, so that such a sweep never counts as converged.
+template <class West, class East, class Source>
+Real relax_row(Real* u, int n, West west, East east, Real south, Real north, Real xi,
+               const Real* y, const stencil& k, Source source) {
+  Real largest = 0;
+  auto update = [&](int j, Real above) {
+    Real delta = k.alpha * ((k.dy2 * (west(j) + east(j)) + k.dx2 * (south + above)) / k.c - u[j]);
+    delta = source(delta, xi, y[j], k);
+    u[j] = u[j] + delta;
+    south = u[j];
+    const Real change = std::fabs(delta);
+    if (!(change <= largest)) largest = change;
+  };
+  for (int j = 0; j + 1 < n; ++j) update(j, u[j + 1]);
+  update(n - 1, north);
+  return largest;
+}
+
+// One sweep over the grid, rows i = 1..m; returns the largest change.
+template <class Boundary, class Source>
+Real sweep(matrix u, int m, int n, Real a, Real b, vector x, vector y, const stencil& k,
+           Boundary g, Source source) {
+  const Real* yv = y.data();
+  const boundary_column<Boundary> west_edge{g, 0, yv}, east_edge{g, a, yv};
+  Real largest = 0;
+  for (int i = 1; i <= m; ++i) {
+    Real* row = u[i].data();
+    const Real xi = x[i], south = g(xi, 0), north = g(xi, b);
+    Real d;
+    if (m == 1)
+      d = relax_row(row, n, west_edge, east_edge, south, north, xi, yv, k, source);
+    else if (i == 1)
+      d = relax_row(row, n, west_edge, interior_row{u[2].data()}, south, north, xi, yv, k, source);
+    else if (i == m)
+      d = relax_row(row, n, interior_row{u[m - 1].data()}, east_edge, south, north, xi, yv, k,
+                    source);
+    else
+      d = relax_row(row, n, interior_row{u[i - 1].data()}, interior_row{u[i + 1].data()}, south,
+                    north, xi, yv, k, source);
+    if (!(d <= largest)) largest = d;
+  }
+  return largest;
+}
+
+// Sweeps until the largest change is below tol or q sweeps are made (at
+// least one); returns the number of sweeps.
+template <class Boundary, class Source>
+int relax(matrix u, int m, int n, Real a, Real b, vector x, vector y, const stencil& k, int q,
+          Real tol, Boundary g, Source source) {
+  int sweeps = 0;
+  Real d;
+  do {
+    d = sweep(u, m, n, a, b, x, y, k, g, source);
+    ++sweeps;
+  } while (!(d < tol) && sweeps < q);
+  return sweeps;
+}
+
+template <class Boundary>
+int relax_with(matrix u, int m, int n, Real a, Real b, vector x, vector y, const stencil& k,
+               int q, Real tol, Boundary g, realfun2 f) {
+  if (f == nullptr) return relax(u, m, n, a, b, x, y, k, q, tol, g, no_source{});
+  return relax(u, m, n, a, b, x, y, k, q, tol, g, given_source{f});
+}
+
+// The over-relaxation parameter 2 / (1 + sqrt(1 - rho^2)), with rho the
+// Jacobi spectral radius estimate built from cos(pi/m) and cos(pi/n) weighted
+// by gamma = dx2/dy2. Cosine and root are taken in double.
+Real relaxation(Real dx2, Real dy2, int m, int n) {
+  const Real pi = 3.1415927f;
+  const Real gamma = dx2 / dy2;
+  const Real cos_m = static_cast<Real>(std::cos(static_cast<double>(pi / m)));
+  const Real cos_n = static_cast<Real>(std::cos(static_cast<double>(pi / n)));
+  const Real rho = (cos_m + gamma * cos_n) / (1 + gamma);
+  const Real root = static_cast<Real>(std::sqrt(static_cast<double>(1 - rho * rho)));
+  return 2 / (1 + root);
+}
+
+// The mean of g over the 2(m + n) + 4 boundary points, corners included.
+Real mean_boundary(Real a, Real b, int m, int n, vector x, vector y, realfun2 g) {
+  Real sum = g(0, 0) + g(0, b) + g(a, 0) + g(a, b);
+  for (int i = 1; i <= m; ++i) sum = sum + g(x[i], 0) + g(x[i], b);
+  for (int j = 1; j <= n; ++j) sum = sum + g(0, y[j]) + g(a, y[j]);
+  return sum / static_cast<Real>(2 * (m + n) + 4);
+}
+
+// Reports the first bad argument only; true when there is one.
+bool bad_argument(Real a, Real b, int m, int n, int q, Real tol) {
+  const struct {
+    bool bad;
+    Real value;
+  } checks[] = {{a <= 0, a},
+                {b <= 0, b},
+                {m < 1, static_cast<Real>(m)},
+                {n < 1, static_cast<Real>(n)},
+                {q < 1, static_cast<Real>(q)},
+                {tol < 0, tol}};
+  for (int i = 0; i < 6; ++i) {
+    if (checks[i].bad) {
+      reporterr(100, "poisson", i + 1, checks[i].value, "");
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x, vector y,
+            matrix u, realfun2 f, realfun2 g) {
+  bad_argument(a, b, m, n, q, tol);
+  if (m < 1 || n < 1) return 0;  // no grid: nothing is written
+  const Real dx = a / static_cast<Real>(m + 1), dy = b / static_cast<Real>(n + 1);
+  stencil k;
+  k.dx2 = dx * dx;
+  k.dy2 = dy * dy;
+  k.c = 2 * (k.dx2 + k.dy2);
+  k.alpha = relaxation(k.dx2, k.dy2, m, n);
+  k.source_factor = k.alpha * k.dx2 * k.dy2;
+  *alpha = k.alpha;
+
+  for (int i = 1; i <= m; ++i) x[i] = static_cast<Real>(i) * dx;
+  for (int j = 1; j <= n; ++j) y[j] = static_cast<Real>(j) * dy;
+  const Real start = g != nullptr ? mean_boundary(a, b, m, n, x, y, g) : 0;
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j) u[i][j] = start;
+
+  if (g == nullptr) return relax_with(u, m, n, a, b, x, y, k, q, tol, zero_boundary{}, f);
+  return relax_with(u, m, n, a, b, x, y, k, q, tol, given_boundary{g}, f);
+}
+
+}  // namespace zemik
