@@ -1,0 +1,239 @@
+// Weighted least-squares polynomials, their orthogonal basis and smoothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "zemik.h"
+
+using namespace zemik;
+using zemik_test::run_console;
+
+namespace {
+
+const std::string prompt = "\nEnter x to exit, or c to continue ... ";
+
+std::string out_of_range(const char* fname, int argno, const char* value) {
+  return std::string("\n*** ZEMIK error 100 in function ") + fname + ".\n    Argument " +
+         std::to_string(argno) + " out of range. The value was " + value + ". ***\n" + prompt;
+}
+
+// Twenty points on a wiggly curve with uneven weights, all exact in float.
+struct data_set {
+  static constexpr int n = 20;
+  vector xs = vec(n, ""), ys = vec(n, ""), w = vec(n, "");
+  data_set() {
+    for (int j = 1; j <= n; ++j) {
+      xs[j] = 0.25f * static_cast<Real>(j - 1) - 1;
+      ys[j] = static_cast<Real>(std::sin(3.0 * xs[j]) + 0.5 * xs[j]);
+      w[j] = static_cast<Real>(1 + (j % 4));
+    }
+  }
+  ~data_set() {
+    freevec(xs);
+    freevec(ys);
+    freevec(w);
+  }
+};
+
+// The weighted least-squares polynomial of degree m computed another way: the
+// normal equations in the monomial basis, in long double, by elimination with
+// partial pivoting. Returns the coefficients in ascending powers.
+std::vector<long double> normal_equations_fit(const data_set& d, int m) {
+  const int p = m + 1;
+  std::vector<std::vector<long double>> A(p, std::vector<long double>(p + 1, 0));
+  for (int j = 1; j <= d.n; ++j) {
+    const long double x = d.xs[j], y = d.ys[j], w = d.w[j];
+    for (int r = 0; r < p; ++r) {
+      for (int c = 0; c < p; ++c) A[r][c] += w * std::pow(x, r + c);
+      A[r][p] += w * y * std::pow(x, r);
+    }
+  }
+  for (int k = 0; k < p; ++k) {
+    int best = k;
+    for (int r = k + 1; r < p; ++r)
+      if (std::fabs(A[r][k]) > std::fabs(A[best][k])) best = r;
+    std::swap(A[k], A[best]);
+    for (int r = k + 1; r < p; ++r) {
+      const long double f = A[r][k] / A[k][k];
+      for (int c = k; c <= p; ++c) A[r][c] -= f * A[k][c];
+    }
+  }
+  std::vector<long double> a(p);
+  for (int r = p - 1; r >= 0; --r) {
+    long double s = A[r][p];
+    for (int c = r + 1; c < p; ++c) s -= A[r][c] * a[c];
+    a[r] = s / A[r][r];
+  }
+  return a;
+}
+
+long double horner(const std::vector<long double>& a, long double x) {
+  long double s = 0;
+  for (auto c = a.rbegin(); c != a.rend(); ++c) s = s * x + *c;
+  return s;
+}
+
+TEST(Polyfit, MatchesTheNormalEquationsInLongDouble) {
+  data_set d;
+  for (int m : {0, 1, 3, 5}) {
+    SCOPED_TRACE("degree " + std::to_string(m));
+    const auto a = normal_equations_fit(d, m);
+    matrix P = mat(3, m + 1, "");
+    polyfit(0, d.xs, d.ys, d.w, P, d.n, m, 1);
+    for (Real x = -1.5f; x <= 4.0f; x += 0.125f)
+      EXPECT_NEAR(polyfit(x, d.xs, d.ys, d.w, P, d.n, m, 0), horner(a, x), 64 * epsilon())
+          << "x = " << x;
+    EXPECT_EQ(P[3][1], 0);  // beta(1)
+    freemat(P, 3);
+  }
+}
+
+TEST(Polyfit, DegreeZeroIsTheWeightedMean) {
+  vector xs = vec(3, "0 1 2"), ys = vec(3, "1 2 4"), w = vec(3, "1 2 1");
+  matrix P = mat(3, 1, "");
+  EXPECT_FLOAT_EQ(polyfit(7, xs, ys, w, P, 3, 0, 1), 9.0f / 4);
+  EXPECT_FLOAT_EQ(polyfit(-3, xs, ys, w, P, 3, 0, 0), 9.0f / 4);
+  freevec(xs);
+  freevec(ys);
+  freevec(w);
+  freemat(P, 3);
+}
+
+TEST(Polyfit, FullDegreeInterpolates) {
+  vector xs = vec(5, "-1 0 0.5 2 3"), ys = vec(5, "2 -1 0.5 3 1"), w = vec(5, "1 3 1 2 1");
+  matrix P = mat(3, 5, "");
+  polyfit(0, xs, ys, w, P, 5, 4, 1);
+  for (int j = 1; j <= 5; ++j)
+    EXPECT_NEAR(polyfit(xs[j], xs, ys, w, P, 5, 4, 0), ys[j], 64 * epsilon()) << j;
+  freevec(xs);
+  freevec(ys);
+  freevec(w);
+  freemat(P, 3);
+}
+
+TEST(Polyfit, ScalingTheWeightsLeavesTheFit) {
+  data_set d;
+  vector w3 = vec(d.n, "");
+  for (int j = 1; j <= d.n; ++j) w3[j] = 3 * d.w[j];
+  matrix P = mat(3, 4, ""), P3 = mat(3, 4, "");
+  for (Real x = -1; x <= 4; x += 0.5f)
+    EXPECT_NEAR(polyfit(x, d.xs, d.ys, d.w, P, d.n, 3, 1),
+                polyfit(x, d.xs, d.ys, w3, P3, d.n, 3, 1), 16 * epsilon());
+  freevec(w3);
+  freemat(P, 3);
+  freemat(P3, 3);
+}
+
+// The basis of a fit record is orthogonal under the weighted sum over the
+// data: sum w p(i) p(k) vanishes, to rounding, beside the square sums.
+TEST(Orthpoly, BasisIsOrthogonalOverTheData) {
+  data_set d;
+  const int m = 5;
+  matrix P = mat(3, m + 1, "");
+  polyfit(0, d.xs, d.ys, d.w, P, d.n, m, 1);
+  for (int i = 0; i <= m; ++i)
+    for (int k = 0; k < i; ++k) {
+      double cross = 0, si = 0, sk = 0;
+      for (int j = 1; j <= d.n; ++j) {
+        const double pi = orthpoly(d.xs[j], P, m, i), pk = orthpoly(d.xs[j], P, m, k);
+        cross += d.w[j] * pi * pk;
+        si += d.w[j] * pi * pi;
+        sk += d.w[j] * pk * pk;
+      }
+      EXPECT_LT(std::fabs(cross) / std::sqrt(si * sk), 64 * epsilon()) << i << ", " << k;
+    }
+  EXPECT_EQ(orthpoly(0.5f, P, m, 1), 0.5f - P[2][1]);
+  freemat(P, 3);
+}
+
+TEST(Orthpoly, DegreeZeroReadsNothing) { EXPECT_EQ(orthpoly(3, matrix(), 2, 0), 1); }
+
+TEST(Orthpoly, DegreesOutsideTheRecordAreReported) {
+  const struct {
+    int m, k;
+    std::string out;
+  } cases[] = {
+      {-1, 0, out_of_range("orthpoly", 3, "-1") + "|1"},
+      {2, -1, out_of_range("orthpoly", 4, "-1") + "|0"},
+      {2, 5, out_of_range("orthpoly", 4, "5") + "|0"},  // past the record: nothing read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    auto got = run_console(
+        [&] {
+          matrix P = mat(3, 3, "");
+          std::printf("|%g", orthpoly(1, P, c.m, c.k));
+          freemat(P, 3);
+        },
+        "c");
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.out, c.out);
+  }
+}
+
+TEST(Polyfit, CountsAreChecked) {
+  const struct {
+    int n, m;
+    std::string out;
+  } cases[] = {
+      {0, 0, out_of_range("polyfit", 6, "0") + "|0"},
+      {3, 3, out_of_range("polyfit", 7, "3")},  // goes on: the fit is undetermined
+      {3, -1, out_of_range("polyfit", 7, "-1") + "|0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    auto got = run_console(
+        [&] {
+          vector xs = vec(3, "0 1 2"), ys = vec(3, "1 2 4"), w = vec(3, "1 1 1");
+          matrix P = mat(3, 4, "");
+          const Real v = polyfit(1, xs, ys, w, P, c.n, c.m, 1);
+          if (c.n < 1 || c.m < 0) std::printf("|%g", v);
+          freevec(xs);
+          freevec(ys);
+          freevec(w);
+          freemat(P, 3);
+        },
+        "c");
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.out, c.out);
+  }
+}
+
+TEST(Smooth, DegreesZeroAndOneGiveTheMeanAndTheLeastSquaresLine) {
+  vector xs = vec(5, "0 1 2 3 5"), ys = vec(5, "1 3 2 5 4"), s = vec(5, "");
+  smooth(xs, ys, 5, 0, s);
+  for (int i = 1; i <= 5; ++i) EXPECT_FLOAT_EQ(s[i], 3);
+
+  // The line from the closed form: slope Sxy / Sxx about the means.
+  double mx = 11.0 / 5, my = 3, sxy = 0, sxx = 0;
+  for (int i = 1; i <= 5; ++i) {
+    sxy += (xs[i] - mx) * (ys[i] - my);
+    sxx += (xs[i] - mx) * (xs[i] - mx);
+  }
+  smooth(xs, ys, 5, 1, s);
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_NEAR(s[i], my + sxy / sxx * (xs[i] - mx), 16 * epsilon()) << i;
+  freevec(xs);
+  freevec(ys);
+  freevec(s);
+}
+
+TEST(Smooth, BothCountsAreChecked) {
+  auto got = run_console(
+      [] {
+        vector xs = vec(1, "1"), ys = vec(1, "1"), s = vec(1, "7");
+        smooth(xs, ys, 0, 0, s);
+        std::printf("|%g", s[1]);
+        freevec(xs);
+        freevec(ys);
+        freevec(s);
+      },
+      "cc");
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out, out_of_range("smooth", 3, "0") + out_of_range("smooth", 4, "0") + "|7");
+}
+
+}  // namespace
