@@ -54,24 +54,52 @@ struct boundary_column {
   Real operator()(int j) const { return g(xb, y[j]); }
 };
 
-// Relaxes row i in place, j increasing, so that the south neighbour is the
-// value just updated (Gauss-Seidel order). Returns the largest change, or
-// NaN when a change is NaN, so that such a sweep never counts as converged.
+// The larger of two changes, NaN when either is NaN, so that a sweep with a
+// NaN change never counts as converged.
+Real larger(Real largest, Real change) { return change <= largest ? largest : change; }
+
+// One row of the grid being relaxed in place, j increasing: the south
+// neighbour is the value just updated (Gauss-Seidel order). Indices are
+// 0-based (j = 0 is the node at y(1)).
 template <class West, class East, class Source>
-Real relax_row(Real* u, int n, West west, East east, Real south, Real north, Real xi,
-               const Real* y, const stencil& k, Source source) {
+struct row_relaxer {
+  Real* u;
+  int n;
+  West west;
+  East east;
+  Real south, north, xi;
+  const Real* y;
+  const stencil& k;
+  Source source;
   Real largest = 0;
-  auto update = [&](int j, Real above) {
+
+  void update(int j) {
+    const Real above = j + 1 < n ? u[j + 1] : north;
     Real delta = k.alpha * ((k.dy2 * (west(j) + east(j)) + k.dx2 * (south + above)) / k.c - u[j]);
     delta = source(delta, xi, y[j], k);
     u[j] = u[j] + delta;
     south = u[j];
-    const Real change = std::fabs(delta);
-    if (!(change <= largest)) largest = change;
-  };
-  for (int j = 0; j + 1 < n; ++j) update(j, u[j + 1]);
-  update(n - 1, north);
-  return largest;
+    largest = larger(largest, std::fabs(delta));
+  }
+};
+
+template <class Row>
+void relax_alone(Row& r) {
+  for (int j = 0; j < r.n; ++j) r.update(j);
+}
+
+// Rows i and i+1 together, node (i+1, j-1) beside node (i, j): each uses
+// exactly the values it would in row order, since (i+1, j-1) needs (i, j-1)
+// and (i+1, j-2) and neither needs the other. The two chains of dependent
+// updates then overlap instead of following one another.
+template <class Row1, class Row2>
+void relax_together(Row1& r1, Row2& r2) {
+  r1.update(0);
+  for (int j = 1; j < r1.n; ++j) {
+    r1.update(j);
+    r2.update(j - 1);
+  }
+  r2.update(r2.n - 1);
 }
 
 // One sweep over the grid, rows i = 1..m; returns the largest change.
@@ -80,22 +108,43 @@ Real sweep(matrix u, int m, int n, Real a, Real b, vector x, vector y, const ste
            Boundary g, Source source) {
   const Real* yv = y.data();
   const boundary_column<Boundary> west_edge{g, 0, yv}, east_edge{g, a, yv};
-  Real largest = 0;
-  for (int i = 1; i <= m; ++i) {
-    Real* row = u[i].data();
-    const Real xi = x[i], south = g(xi, 0), north = g(xi, b);
-    Real d;
-    if (m == 1)
-      d = relax_row(row, n, west_edge, east_edge, south, north, xi, yv, k, source);
-    else if (i == 1)
-      d = relax_row(row, n, west_edge, interior_row{u[2].data()}, south, north, xi, yv, k, source);
-    else if (i == m)
-      d = relax_row(row, n, interior_row{u[m - 1].data()}, east_edge, south, north, xi, yv, k,
-                    source);
+  auto row = [&](int i, auto west, auto east) {
+    return row_relaxer<decltype(west), decltype(east), Source>{
+        u[i].data(), n, west, east, g(x[i], 0), g(x[i], b), x[i], yv, k, source};
+  };
+  auto neighbour = [&](int i) { return interior_row{u[i].data()}; };
+  // Calls then with the west (or east) neighbours of row i.
+  auto with_west = [&](int i, auto&& then) {
+    if (i == 1)
+      then(west_edge);
     else
-      d = relax_row(row, n, interior_row{u[i - 1].data()}, interior_row{u[i + 1].data()}, south,
-                    north, xi, yv, k, source);
-    if (!(d <= largest)) largest = d;
+      then(neighbour(i - 1));
+  };
+  auto with_east = [&](int i, auto&& then) {
+    if (i == m)
+      then(east_edge);
+    else
+      then(neighbour(i + 1));
+  };
+
+  Real largest = 0;
+  for (int i = 1; i <= m; i += 2) {
+    with_west(i, [&](auto west) {
+      if (i == m) {
+        with_east(i, [&](auto east) {
+          auto r = row(i, west, east);
+          relax_alone(r);
+          largest = larger(largest, r.largest);
+        });
+        return;
+      }
+      with_east(i + 1, [&](auto east) {
+        auto r1 = row(i, west, neighbour(i + 1));
+        auto r2 = row(i + 1, neighbour(i), east);
+        relax_together(r1, r2);
+        largest = larger(larger(largest, r1.largest), r2.largest);
+      });
+    });
   }
   return largest;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "console.h"
 #include "zemik.h"
@@ -98,6 +99,46 @@ TEST(Poisson, RelaxationParameterDependsOnTheGridAlone) {
   grid G(7, 30);
   G.solve(1, 5, 1, 1, nullptr, nullptr);
   EXPECT_NEAR(G.alpha, expected_alpha(1, 5, 7, 30), 4 * epsilon());
+}
+
+// The sweep written plainly, row by row over a bordered array, with the same
+// update term for term: poisson must give the same bits after the same
+// number of sweeps, whatever order it visits independent nodes in.
+Real wavy_source(Real x, Real y) { return x * y - 1; }
+Real wavy_boundary(Real x, Real y) { return x - 2 * y + x * y; }
+
+TEST(Poisson, SameBitsAsAPlainRowByRowSweep) {
+  const int m = 7, n = 5, q = 6;  // an odd m leaves a row without a partner
+  const Real a = 2, b = 3;
+  grid G(m, n);
+  EXPECT_EQ(G.solve(a, b, q, 0, wavy_source, wavy_boundary), q);
+
+  const Real dx = a / (m + 1), dy = b / (n + 1), dx2 = dx * dx, dy2 = dy * dy;
+  const Real c = 2 * (dx2 + dy2), alpha = G.alpha;
+  std::vector<std::vector<Real>> v(m + 2, std::vector<Real>(n + 2));
+  for (int i = 0; i <= m + 1; ++i)
+    for (int j = 0; j <= n + 1; ++j) {
+      const bool edge = i == 0 || i == m + 1 || j == 0 || j == n + 1;
+      v[i][j] = edge ? wavy_boundary(i == m + 1 ? a : i * dx, j == n + 1 ? b : j * dy) : 0;
+    }
+  // The initial guess: the mean of g over the boundary, corners included.
+  Real start = wavy_boundary(0, 0) + wavy_boundary(0, b) + wavy_boundary(a, 0) + wavy_boundary(a, b);
+  for (int i = 1; i <= m; ++i) start = start + v[i][0] + v[i][n + 1];
+  for (int j = 1; j <= n; ++j) start = start + v[0][j] + v[m + 1][j];
+  start = start / static_cast<Real>(2 * (m + n) + 4);
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j) v[i][j] = start;
+  for (int k = 0; k < q; ++k)
+    for (int i = 1; i <= m; ++i)
+      for (int j = 1; j <= n; ++j) {
+        Real delta =
+            alpha * ((dy2 * (v[i - 1][j] + v[i + 1][j]) + dx2 * (v[i][j - 1] + v[i][j + 1])) / c -
+                     v[i][j]);
+        delta = delta - alpha * dx2 * dy2 * wavy_source(G.x[i], G.y[j]) / c;
+        v[i][j] = v[i][j] + delta;
+      }
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j) EXPECT_EQ(G.u[i][j], v[i][j]) << i << ", " << j;
 }
 
 Real two_and_a_half(Real, Real) { return 2.5f; }
