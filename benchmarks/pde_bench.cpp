@@ -130,8 +130,10 @@ void BM_bare_sor_laplace(benchmark::State& state) { run_bare(state, 0, harmonic)
 BENCHMARK(BM_poisson_plate)->GRIDS;
 BENCHMARK(BM_bare_sor_plate)->GRIDS;
 BENCHMARK(BM_bare_sor_plate_reciprocal)->GRIDS;
-BENCHMARK(BM_poisson_laplace)->GRIDS;
-BENCHMARK(BM_bare_sor_laplace)->GRIDS;
+// Not 1000 x 1000: with boundary values of order 1 and alpha near 2, the
+// rounding noise of single precision keeps the largest change above tol.
+BENCHMARK(BM_poisson_laplace)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bare_sor_laplace)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
