@@ -50,7 +50,8 @@ void BM_spline_evaluate(benchmark::State& state) {
   const Real top = K.xs[K.n];
   for (auto _ : state) {
     Real sum = 0;
-    for (int i = 0; i < p; ++i) sum += spline(top * static_cast<Real>(i) / p, K.xs, K.ys, K.c, K.n, 0);
+    for (int i = 0; i < p; ++i)
+      sum += spline(top * static_cast<Real>(i) / p, K.xs, K.ys, K.c, K.n, 0);
     benchmark::DoNotOptimize(sum);
   }
   report_per_item(state, p);
@@ -64,44 +65,52 @@ void BM_spline_whole(benchmark::State& state) {
   const Real top = K.xs[K.n];
   for (auto _ : state) {
     Real sum = spline(0, K.xs, K.ys, K.c, K.n, 1);
-    for (int i = 1; i < p; ++i) sum += spline(top * static_cast<Real>(i) / p, K.xs, K.ys, K.c, K.n, 0);
+    for (int i = 1; i < p; ++i)
+      sum += spline(top * static_cast<Real>(i) / p, K.xs, K.ys, K.c, K.n, 0);
     benchmark::DoNotOptimize(sum);
   }
   report_per_item(state, 2.0 * p);
 }
 
+// Unit weights and a fit record of degree m over the knots.
+struct fit {
+  knots K;
+  int m;
+  vector w;
+  matrix P;
+  fit(int n, int m_) : K(n), m(m_), w(vec(n, "")), P(mat(3, m_ + 1, "")) {
+    for (int k = 1; k <= n; ++k) w[k] = 1;
+  }
+  ~fit() {
+    freemat(P, 3);
+    freevec(w);
+  }
+  Real at(Real x, int init) { return polyfit(x, K.xs, K.ys, w, P, K.n, m, init); }
+};
+
 // The fit record of degree m over n points (linear in n m), then the fit at
 // n points (linear in m each).
 void BM_polyfit_record(benchmark::State& state) {
-  knots K(static_cast<int>(state.range(0)));
-  const int m = static_cast<int>(state.range(1));
-  vector w = vec(K.n, "");
-  for (int k = 1; k <= K.n; ++k) w[k] = 1;
-  matrix P = mat(3, m + 1, "");
-  for (auto _ : state) benchmark::DoNotOptimize(polyfit(0.5f, K.xs, K.ys, w, P, K.n, m, 1));
-  report_per_item(state, K.n);
-  freemat(P, 3);
-  freevec(w);
+  fit F(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(F.at(0.5f, 1));
+  report_per_item(state, F.K.n);
 }
 
 void BM_polyfit_evaluate(benchmark::State& state) {
-  knots K(static_cast<int>(state.range(0)));
-  const int m = static_cast<int>(state.range(1));
-  vector w = vec(K.n, "");
-  for (int k = 1; k <= K.n; ++k) w[k] = 1;
-  matrix P = mat(3, m + 1, "");
-  polyfit(0.5f, K.xs, K.ys, w, P, K.n, m, 1);
+  fit F(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  F.at(0.5f, 1);
   for (auto _ : state) {
     Real sum = 0;
-    for (int k = 1; k <= K.n; ++k) sum += polyfit(K.xs[k], K.xs, K.ys, w, P, K.n, m, 0);
+    for (int k = 1; k <= F.K.n; ++k) sum += F.at(F.K.xs[k], 0);
     benchmark::DoNotOptimize(sum);
   }
-  report_per_item(state, K.n);
-  freemat(P, 3);
-  freevec(w);
+  report_per_item(state, F.K.n);
 }
 
-BENCHMARK(BM_spline_coefficients)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_spline_coefficients)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_spline_evaluate)
     ->Args({1000, 100000})
     ->Args({100000, 100000})
@@ -113,7 +122,10 @@ BENCHMARK(BM_polyfit_record)
     ->Args({100000, 10})
     ->Args({1000000, 3})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_polyfit_evaluate)->Args({100000, 3})->Args({100000, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_polyfit_evaluate)
+    ->Args({100000, 3})
+    ->Args({100000, 10})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

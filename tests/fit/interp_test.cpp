@@ -149,33 +149,37 @@ TEST(Spline, MatchesANaturalSplineComputedAnotherWay) {
   freevec(c);
 }
 
-TEST(Spline, NonIncreasingAbscissaeAreRefusedWithoutWritingC) {
-  for (const char* text : {"1 3 2 4", "1 2 2 4"}) {
-    SCOPED_TRACE(text);
-    auto got = run_console([&] {
-      vector xs = vec(4, text), ys = vec(4, "1 2 3 4"), c = vec(4, "9 9 9 9");
-      std::printf("|%g %g", spline(1.5f, xs, ys, c, 4, 1), c[2]);
-      freevec(xs);
-      freevec(ys);
-      freevec(c);
-    });
+// The coefficient phase refused: the result is 0 and c keeps what it held.
+TEST(Spline, RefusedCoefficientPhaseLeavesC) {
+  const std::string order = "\nThe independent variables in spline must be\nstrictly increasing.\n";
+  const struct {
+    const char* name;
+    const char* xs;
+    int n;
+    std::string out;
+  } cases[] = {
+      {"decreasing", "1 3 2 4", 4, order + "|0 9"},
+      {"equal", "1 2 2 4", 4, order + "|0 9"},
+      // Spacings so small that a pivot of the system is negligible: the
+      // system is not solved, so there is nothing to evaluate.
+      {"unsolvable", "0 1e-10 2e-10 3e-10", 4, "|0 9"},
+      {"too few knots", "1 2 3 4", 2,
+       report("spline", "100 Argument 5 out of range. The value was 2. ***\n") + "|0 9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto got = run_console(
+        [&] {
+          vector xs = vec(4, c.xs), ys = vec(4, "1 2 3 4"), cs = vec(4, "9 9 9 9");
+          std::printf("|%g %g", spline(xs[2] / 2, xs, ys, cs, c.n, 1), cs[2]);
+          freevec(xs);
+          freevec(ys);
+          freevec(cs);
+        },
+        "c");
     EXPECT_EQ(got.status, 0);
-    EXPECT_EQ(got.out, "\nThe independent variables in spline must be\nstrictly increasing.\n|0 9");
+    EXPECT_EQ(got.out, c.out);
   }
-}
-
-// Spacings so small that a pivot of the system is negligible: the system is
-// not solved, so there is nothing to evaluate and c keeps what it held.
-TEST(Spline, UnsolvableSystemLeavesCUntouched) {
-  auto got = run_console([] {
-    vector xs = vec(4, "0 1e-10 2e-10 3e-10"), ys = vec(4, "1 2 3 4"), c = vec(4, "9 9 9 9");
-    std::printf("|%g %g", spline(1.5e-10f, xs, ys, c, 4, 1), c[2]);
-    freevec(xs);
-    freevec(ys);
-    freevec(c);
-  });
-  EXPECT_EQ(got.status, 0);
-  EXPECT_EQ(got.out, "|0 9");
 }
 
 // With init zero nothing is checked or solved: zero second derivatives give
@@ -187,20 +191,6 @@ TEST(Spline, InitZeroEvaluatesFromC) {
   freevec(xs);
   freevec(ys);
   freevec(c);
-}
-
-TEST(Spline, TooFewKnotsAreReported) {
-  auto got = run_console(
-      [] {
-        vector xs = vec(2, "1 2"), ys = vec(2, "1 2"), c = vec(2, "");
-        std::printf("|%g", spline(1.5f, xs, ys, c, 2, 1));
-        freevec(xs);
-        freevec(ys);
-        freevec(c);
-      },
-      "c");
-  EXPECT_EQ(got.status, 0);
-  EXPECT_EQ(got.out, report("spline", "100 Argument 5 out of range. The value was 2. ***\n") + "|0");
 }
 
 // z = 1 + 2x + 3y + 4xy is bilinear, so the interpolant reproduces it in

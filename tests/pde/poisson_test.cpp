@@ -122,7 +122,8 @@ TEST(Poisson, SameBitsAsAPlainRowByRowSweep) {
       v[i][j] = edge ? wavy_boundary(i == m + 1 ? a : i * dx, j == n + 1 ? b : j * dy) : 0;
     }
   // The initial guess: the mean of g over the boundary, corners included.
-  Real start = wavy_boundary(0, 0) + wavy_boundary(0, b) + wavy_boundary(a, 0) + wavy_boundary(a, b);
+  Real start =
+      wavy_boundary(0, 0) + wavy_boundary(0, b) + wavy_boundary(a, 0) + wavy_boundary(a, b);
   for (int i = 1; i <= m; ++i) start = start + v[i][0] + v[i][n + 1];
   for (int j = 1; j <= n; ++j) start = start + v[0][j] + v[m + 1][j];
   start = start / static_cast<Real>(2 * (m + n) + 4);
