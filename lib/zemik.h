@@ -123,10 +123,21 @@ void binstr(unsigned u, char* buf);
 // (io: declarations of the plot-script routines go here)
 
 // ------------------------------------------------- LU, determinant, inverse
-// (linsys: declarations of the LU routines go here)
+Real singtol();
+int rowscale(matrix G, int n, int m);
+Real matnorm(matrix A, int n);
+Real lufac(matrix A, int n, matrix LU, vector perm);
+int lusub(matrix LU, vector perm, vector b, int n, vector x);
+int ludec(matrix A, vector b, int n, vector x);
+Real det(matrix A, int n);
+Real inv(matrix A, int n, matrix B);
+Real condnum(matrix A, int n, int q);
+Real residual(matrix A, vector b, vector x, int n);
 
 // ------------------------------------------ iterative and general systems
-// (linsys: declarations of sr, gensys, geninv go here)
+int sr(vector x, matrix A, vector b, Real alpha, Real tol, int n, int m);
+int gensys(matrix A, vector b, int m, int n, vector x);
+int geninv(matrix A, int m, int n, matrix B);
 
 // ---------------------------------------------------- tridiagonal systems
 // (fit: declaration of tridec goes here)
@@ -135,7 +146,9 @@ void binstr(unsigned u, char* buf);
 // (fit: declarations of the curve-fitting routines go here)
 
 // ------------------------------------ quadratic formula, synthetic division
-// (linsys: declarations of quadratic, syndiv, syndiv2 go here)
+void quadratic(vector a, cvector c);
+Real syndiv(vector a, Real r, int n, vector b);
+void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0);
 
 // ------------------------------------------------------- Poisson's equation
 // (fit: declaration of poisson goes here)
