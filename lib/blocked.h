@@ -33,10 +33,14 @@ inline void update_tile(matrix C, int i, int j, matrix A, matrix B, int t0, int 
   Real acc[Rows][Cols];
   for (int r = 0; r < Rows; ++r)
     for (int q = 0; q < Cols; ++q) acc[r][q] = c[r][q];
+  // The fixed loops are unrolled in full, so that the tile lives in
+  // registers and the columns run in vector lanes.
   for (int t = t0; t <= t1; ++t) {
     const Real* b = B[t].data() + (j - 1);
+#pragma GCC unroll 8
     for (int r = 0; r < Rows; ++r) {
       const Real ar = a[r][t - 1];
+#pragma GCC unroll 32
       for (int q = 0; q < Cols; ++q) {
         if (Op == accumulate::add)
           acc[r][q] = ar * b[q] + acc[r][q];

@@ -18,10 +18,8 @@ namespace {
 
 using detail::accumulate;
 
-// Columns factorised together before the rest of the matrix is updated.
-constexpr int panel_width = 64;
-
-int min_int(int a, int b) { return a < b ? a : b; }
+// Below this many rows or columns the blocked routines work element by element.
+constexpr int base_width = 16;
 
 // Exchanges two rows by their handles; no element moves.
 void swap_rows(matrix W, int i, int k) {
@@ -45,60 +43,74 @@ int pivot_row(matrix W, int k, int n) {
   return p;
 }
 
-// Row k of U over columns j0..j1, once the terms of the earlier rows 1..k0-1
-// are in: it takes the terms of rows k0..k-1 in increasing order and is then
-// divided by the pivot.
-void finish_u_row(matrix W, int k, int k0, int j0, int j1) {
-  Real* wk = W[k].data();
-  for (int t = k0; t < k; ++t) {
-    const Real l = wk[t - 1];
-    const Real* wt = W[t].data();
-    for (int j = j0; j <= j1; ++j) wk[j - 1] = wk[j - 1] - l * wt[j - 1];
+// Rows r0..r1 of X over columns j0..j1, which already hold the terms of the
+// rows before r0, solve with the lower-triangular rows of L:
+//   X(r, j) = X(r, j) - L(r, t) X(t, j) for t = r0..r-1 in order,
+//   then X(r, j) = X(r, j) / L(r, r).
+// The upper half of the rows is solved first; its terms reach the lower half
+// through the blocked kernel, in the same increasing order.
+void lower_solve(matrix L, matrix X, int r0, int r1, int j0, int j1) {
+  if (r1 - r0 < base_width) {
+    for (int r = r0; r <= r1; ++r) {
+      Real* x = X[r].data();
+      const Real* l = L[r].data();
+      for (int t = r0; t < r; ++t) {
+        const Real lt = l[t - 1];
+        const Real* xt = X[t].data();
+        for (int j = j0; j <= j1; ++j) x[j - 1] = x[j - 1] - lt * xt[j - 1];
+      }
+      const Real pivot = l[r - 1];
+      for (int j = j0; j <= j1; ++j) x[j - 1] = x[j - 1] / pivot;
+    }
+    return;
   }
-  const Real pivot = wk[k - 1];
-  for (int j = j0; j <= j1; ++j) wk[j - 1] = wk[j - 1] / pivot;
+  const int rm = r0 + (r1 - r0) / 2;
+  lower_solve(L, X, r0, rm, j0, j1);
+  detail::update_block<accumulate::subtract>(X, rm + 1, r1, j0, j1, L, X, r0, rm);
+  lower_solve(L, X, rm + 1, r1, j0, j1);
 }
 
-// Crout factorisation of W(1..n, 1..n) in place, rows exchanged by handle
-// (column n+1 holds the row numbers, which travel with the rows).
+// Crout factorisation of columns k0..k1 of W, in place, rows exchanged by
+// handle (column n+1 holds the row numbers, which travel with the rows).
+// Every element of those columns holds the terms of the columns before k0;
+// the columns after k1 are not touched.
 //
 // The plain loops, for k = 1..n:
 //   W(i, k) = W(i, k) - W(i, j) W(j, k),  i = k..n, j = 1..k-1 in order;
 //   pivot on column k; exchange rows;
 //   W(k, j) = W(k, j) - W(k, i) W(i, j),  j = k+1..n, i = 1..k-1 in order;
 //   W(k, j) = W(k, j) / W(k, k).
-// Here the terms reach each element earlier, as soon as both factors are
-// final, but in the same order: a panel of columns is factorised with its
-// L part complete, the rows of U beside it are finished, and the rest of the
-// matrix then takes the panel's terms through the blocked kernel. Stores the
-// determinant in *det; false at a pivot below tol.
-bool crout(matrix W, int n, Real tol, Real* det) {
-  Real d = 1;
-  for (int k0 = 1; k0 <= n; k0 += panel_width) {
-    const int k1 = min_int(k0 + panel_width - 1, n);
+// Here a term reaches its element as soon as both factors are final, and
+// always in the same order: the left half of the columns is factorised, the
+// rows of U beside it are finished, the elements below take the left half's
+// terms through the blocked kernel, and the right half follows. The
+// determinant is updated in *d step by step; false at a pivot below tol.
+bool crout(matrix W, int n, int k0, int k1, Real tol, Real* d) {
+  if (k1 - k0 < base_width) {
     for (int k = k0; k <= k1; ++k) {
       const int p = pivot_row(W, k, n);
       if (std::fabs(W[p][k]) < tol) return false;
       if (p > k) {
         swap_rows(W, p, k);
-        d = -d;
+        *d = -*d;
       }
-      finish_u_row(W, k, k, k + 1, k1);
-      // The panel's rows below take row k's term.
-      const Real* wk = W[k].data();
+      Real* wk = W[k].data();
+      const Real pivot = wk[k - 1];
+      for (int j = k + 1; j <= k1; ++j) wk[j - 1] = wk[j - 1] / pivot;
       for (int i = k + 1; i <= n; ++i) {
         Real* wi = W[i].data();
         const Real l = wi[k - 1];
         for (int j = k + 1; j <= k1; ++j) wi[j - 1] = wi[j - 1] - l * wk[j - 1];
       }
-      d = d * W[k][k];
+      *d = *d * pivot;
     }
-    if (k1 == n) break;
-    for (int k = k0; k <= k1; ++k) finish_u_row(W, k, k0, k1 + 1, n);
-    detail::update_block<accumulate::subtract>(W, k1 + 1, n, k1 + 1, n, W, W, k0, k1);
+    return true;
   }
-  *det = d;
-  return true;
+  const int km = k0 + (k1 - k0) / 2;
+  if (!crout(W, n, k0, km, tol, d)) return false;
+  lower_solve(W, W, k0, km, km + 1, k1);
+  detail::update_block<accumulate::subtract>(W, km + 1, n, km + 1, k1, W, W, k0, km);
+  return crout(W, n, km + 1, k1, tol, d);
 }
 
 // The inverse from the factors, into B, column by column as the unit vectors
@@ -111,22 +123,7 @@ void invert_factors(matrix LU, vector perm, int n, matrix B) {
     br[static_cast<int>(perm[r]) - 1] = 1;
   }
   // Forward: y(r) = c(r) - LU(r, j) y(j) for j = 1..r-1 in order, then / LU(r, r).
-  // The terms from rows above a panel come through the blocked kernel.
-  for (int r0 = 1; r0 <= n; r0 += panel_width) {
-    const int r1 = min_int(r0 + panel_width - 1, n);
-    detail::update_block<accumulate::subtract>(B, r0, r1, 1, n, LU, B, 1, r0 - 1);
-    for (int r = r0; r <= r1; ++r) {
-      Real* br = B[r].data();
-      const Real* lr = LU[r].data();
-      for (int j = r0; j < r; ++j) {
-        const Real l = lr[j - 1];
-        const Real* bj = B[j].data();
-        for (int i = 0; i < n; ++i) br[i] = br[i] - l * bj[i];
-      }
-      const Real pivot = lr[r - 1];
-      for (int i = 0; i < n; ++i) br[i] = br[i] / pivot;
-    }
-  }
+  lower_solve(LU, B, 1, n, 1, n);
   // Back: x(r) = y(r) - LU(r, j) x(j) for j = r+1..n in order. The nearest
   // row comes first, so rows cannot share a pass; strips of columns can.
   constexpr int strip = 32;
@@ -180,13 +177,14 @@ Real lufac(matrix A, int n, matrix LU, vector perm) {
     for (int j = 1; j <= n; ++j) W[i][j] = A[i][j];
     W[i][n + 1] = static_cast<Real>(i);
   }
-  Real d = 0;
-  if (crout(W, n, tol, &d)) {
+  Real d = 1;
+  if (crout(W, n, 1, n, tol, &d)) {
     for (int i = 1; i <= n; ++i) {
       for (int j = 1; j <= n; ++j) LU[i][j] = W[i][j];
       perm[i] = W[i][n + 1];
     }
   } else {
+    d = 0;
     zeromat(LU, n, n);
   }
   freemat(W, n);
