@@ -75,9 +75,9 @@ int geninv(matrix A, int m, int n, matrix B) {
   // inverted in a work matrix, so that B stays untouched on failure.
   const int k = m < n ? m : n;
   matrix S = mat(k, k, "");
-  matrix R = mat(n, m, "");
+  matrix R = m != n ? mat(n, m, "") : matrix();  // A^T
   int result = 0;
-  if (S && R) {
+  if (S && (R || m == n)) {
     if (m == n) {
       copymat(A, n, n, S);
     } else {

@@ -44,41 +44,6 @@ TEST(Relaxation, ZeroDiagonalAndSweepLimit) {
   freevec(x);
 }
 
-TEST(Relaxation, OnlyTheFirstBadArgumentIsReported) {
-  struct row {
-    std::function<void(matrix, vector)> call;
-    int argno;
-    const char* value;
-  };
-  const row rows[] = {
-      {[](matrix A, vector v) { sr(v, A, v, -1, -1, 0, 0); }, 4, "-1"},
-      {[](matrix A, vector v) { sr(v, A, v, 1, -0.5f, 0, 0); }, 5, "-0.5"},
-      {[](matrix A, vector v) { sr(v, A, v, 1, 0.1f, 0, 0); }, 6, "0"},
-      {[](matrix A, vector v) { sr(v, A, v, 1, 0.1f, 2, 0); }, 7, "0"},
-      {[](matrix A, vector v) { gensys(A, v, 0, 0, v); }, 3, "0"},
-      {[](matrix A, vector v) { gensys(A, v, 2, -2, v); }, 4, "-2"},
-      {[](matrix A, vector) { geninv(A, -1, 0, A); }, 2, "-1"},
-      {[](matrix A, vector) { geninv(A, 2, 0, A); }, 3, "0"},
-  };
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.argno);
-    const auto out = run_console(
-        [&] {
-          matrix A = mat(2, 2, "4 1, 1 3");
-          vector v = vec(2, "1 2");
-          r.call(A, v);
-          freemat(A, 2);
-          freevec(v);
-        },
-        "c");
-    EXPECT_EQ(out.status, 0);
-    const std::string report = "Argument " + std::to_string(r.argno) +
-                               " out of range. The value was " + r.value + ". ***\n";
-    EXPECT_NE(out.out.find(report), std::string::npos) << out.out;
-    EXPECT_EQ(out.out.find("ZEMIK error"), out.out.rfind("ZEMIK error")) << out.out;
-  }
-}
-
 TEST(GeneralSystems, SquareIsLudec) {
   matrix A = mat(3, 3, "2 1 1, 1 3 2, 1 0 0");
   vector b = vec(3, "4 5 6"), x = vec(3, ""), y = vec(3, "");

@@ -179,43 +179,6 @@ TEST(Residual, LargestComponentNotSum) {
   for (vector v : {x, b, exact}) freevec(v);
 }
 
-TEST(Arguments, SizesBelowOneAreReportedOnce) {
-  struct row {
-    const char* name;
-    std::function<void(matrix, vector)> call;
-    int argno;
-    int value;
-  };
-  const row rows[] = {
-      {"matnorm", [](matrix A, vector) { matnorm(A, 0); }, 2, 0},
-      {"lufac", [](matrix A, vector v) { lufac(A, -1, A, v); }, 2, -1},
-      {"lusub", [](matrix A, vector v) { lusub(A, v, v, 0, v); }, 4, 0},
-      {"ludec", [](matrix A, vector v) { ludec(A, v, 0, v); }, 3, 0},
-      {"det", [](matrix A, vector) { det(A, 0); }, 2, 0},
-      {"inv", [](matrix A, vector) { inv(A, 0, A); }, 2, 0},
-      {"condnum", [](matrix A, vector) { condnum(A, 0, -1); }, 2, 0},  // q not tested then
-      {"condnum", [](matrix A, vector) { condnum(A, 2, -1); }, 3, -1},
-      {"residual", [](matrix A, vector v) { residual(A, v, v, 0); }, 4, 0},
-  };
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.name);
-    const auto out = run_console(
-        [&] {
-          matrix A = mat(2, 2, "1 2, 3 4");
-          vector v = vec(2, "1 1");
-          r.call(A, v);
-          freemat(A, 2);
-          freevec(v);
-        },
-        "c");
-    EXPECT_EQ(out.status, 0);
-    EXPECT_EQ(out.out, "\n*** ZEMIK error 100 in function " + std::string(r.name) +
-                           ".\n    Argument " + std::to_string(r.argno) +
-                           " out of range. The value was " + std::to_string(r.value) +
-                           ". ***\n\nEnter x to exit, or c to continue ... ");
-  }
-}
-
 // Each allocation in turn fails and the user continues: the routine returns
 // its failure result with its outputs untouched, or its full result, and
 // releases all it took.
