@@ -202,6 +202,15 @@ TEST(Arguments, FailedAllocationsReleaseEverything) {
       {"condnum exact", [](matrix A, vector, vector, matrix) { return condnum(A, 3, 0) > 1; }},
       {"condnum estimate", [](matrix A, vector, vector, matrix) { return condnum(A, 3, 3) >= 0; }},
       {"residual", [](matrix A, vector b, vector x, matrix) { return residual(A, b, x, 3) >= 0; }},
+      {"gensys, least squares", [](matrix A, vector b, vector x, matrix) {
+         return gensys(A, b, 3, 2, x) == 1 || all_equal(x, 3, 5);
+       }},
+      {"gensys, minimum norm", [](matrix A, vector b, vector x, matrix) {
+         return gensys(A, b, 2, 3, x) >= 0;
+       }},
+      {"geninv", [](matrix A, vector, vector, matrix B) {
+         return geninv(A, 3, 2, B) == 1 || all_equal(B, 3, 3, 6);
+       }},
   };
   for (const row& r : rows) {
     for (int k = 1; k <= 8; ++k) {
