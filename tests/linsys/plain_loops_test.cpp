@@ -1,4 +1,4 @@
-// The blocked factorisation, inverse and product against a straightforward
+// The blocked factorisation, solver, inverse and product against a straightforward
 // transcription of their plain loops: the results must agree bit for bit.
 #include <gtest/gtest.h>
 
@@ -94,6 +94,31 @@ Real plain_inv(matrix A, int n, matrix B) {
   return d;
 }
 
+// Rows scaled by their largest coefficient, then factorised and solved.
+int plain_ludec(matrix A, vector b, int n, vector x) {
+  matrix G = mat(n, n + 1, ""), LU = mat(n, n, "");
+  vector perm = vec(n, ""), s = vec(n, "");
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) G[i][j] = A[i][j];
+    G[i][n + 1] = b[i];
+  }
+  for (int i = 1; i <= n; ++i) {
+    Real big = 0;
+    for (int j = 1; j <= n; ++j)
+      if (std::fabs(G[i][j]) > big) big = std::fabs(G[i][j]);
+    if (big < epsilon() / 100) break;
+    for (int j = 1; j <= n + 1; ++j) G[i][j] = G[i][j] / big;
+  }
+  for (int i = 1; i <= n; ++i) s[i] = G[i][n + 1];
+  const int ok = plain_lufac(G, n, LU, perm) != 0;
+  if (ok) plain_lusub(LU, perm, s, n, x);
+  freemat(G, n);
+  freemat(LU, n);
+  freevec(perm);
+  freevec(s);
+  return ok;
+}
+
 void plain_matmat(matrix A, matrix B, int m, int p, int n, matrix C) {
   for (int i = 1; i <= m; ++i)
     for (int j = 1; j <= n; ++j) {
@@ -138,6 +163,13 @@ TEST(PlainLoops, FactorisationDeterminantAndInverse) {
       EXPECT_TRUE(same_bits(d, d0)) << d << " vs " << d0;
       EXPECT_EQ(first_difference(LU, LU0, n, n), 0);
       for (int i = 1; i <= n; ++i) EXPECT_EQ(perm[i], perm0[i]);
+
+      if (n > 1) {  // ludec solves n = 1 by a plain division
+        vector b = randvec(n, -1, 1), x = vec(n, "7"), x0 = vec(n, "7");
+        EXPECT_EQ(ludec(A, b, n, x), plain_ludec(A, b, n, x0));
+        for (int i = 1; i <= n; ++i) EXPECT_TRUE(same_bits(x[i], x0[i])) << "x[" << i << "]";
+        for (vector v : {b, x, x0}) freevec(v);
+      }
 
       matrix B = mat(n, n, ""), B0 = mat(n, n, "");
       EXPECT_TRUE(same_bits(inv(A, n, B), plain_inv(A, n, B0)));
