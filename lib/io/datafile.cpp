@@ -54,8 +54,7 @@ void put_element(std::FILE* f, complex z) {
 
 // One element per line, then the closing line.
 template <class T>
-void put_vector(handle<T> v, int n, const char* s, const char* file, int mode,
-                const char* fname) {
+void put_vector(handle<T> v, int n, const char* s, const char* file, int mode, const char* fname) {
   const std::string name = detail::completed_name(file);
   std::FILE* f = detail::open_output(name.c_str(), mode, fname, name.c_str());
   if (f == nullptr) return;
@@ -290,9 +289,7 @@ cvector getcvec(std::FILE* f, int* n) { return get_vector<complex>(f, n, "getcve
 
 matrix getmat(std::FILE* f, int* m, int* n) { return get_matrix<Real>(f, m, n, "getmat"); }
 
-cmatrix getcmat(std::FILE* f, int* m, int* n) {
-  return get_matrix<complex>(f, m, n, "getcmat");
-}
+cmatrix getcmat(std::FILE* f, int* m, int* n) { return get_matrix<complex>(f, m, n, "getcmat"); }
 
 // The width of the strings is set by the first data line (its length with
 // its line end, plus 1); a longer line fills several strings in turn.

@@ -160,8 +160,7 @@ void table(std::FILE* f, const char* s, typename Kind::matrix_type W, int R, int
 
 // Lists A (m x n), or its transpose when flag is nonzero, on f.
 template <class Kind>
-void list_table(std::FILE* f, const char* s, typename Kind::matrix_type A, int m, int n,
-                int flag) {
+void list_table(std::FILE* f, const char* s, typename Kind::matrix_type A, int m, int n, int flag) {
   const int R = flag != 0 ? n : m;
   const int K = flag != 0 ? m : n;
   auto W = new_matrix(R, K, A);
@@ -225,17 +224,22 @@ void print(std::FILE* f, const char* s, cmatrix Z, int m, int n) {
 // The table on the console, then the menu. The printer listing is never
 // transposed, and the array is saved as it was given.
 template <class Kind>
-void show(const char* s, typename Kind::matrix_type A, int m, int n, int flag,
-          std::string& name) {
+void show(const char* s, typename Kind::matrix_type A, int m, int n, int flag, std::string& name) {
   list_table<Kind>(stdout, s, A, m, n, flag);
   switch (waitkey(menu)) {
-    case 'S': save_dialogue(name, A, m, n, s, 1); break;
-    case 'A': save_dialogue(name, A, m, n, s, 0); break;
+    case 'S':
+      save_dialogue(name, A, m, n, s, 1);
+      break;
+    case 'A':
+      save_dialogue(name, A, m, n, s, 0);
+      break;
     case 'P':
       if (std::FILE* f = openprn()) print(f, s, A, m, n);
       break;
-    case 'X': std::exit(0);
-    default: break;
+    case 'X':
+      std::exit(0);
+    default:
+      break;
   }
 }
 
@@ -307,9 +311,7 @@ int waitkey(const char* msg) {
 
 int pausekey() { return waitkey(""); }
 
-void showval(const char* s, Real x) {
-  show_column<real_kind>(s, vector(&x), 1, 0, real_default);
-}
+void showval(const char* s, Real x) { show_column<real_kind>(s, vector(&x), 1, 0, real_default); }
 
 void showvec(const char* s, vector v, int n, int flag) {
   if (detail::bad_count(n, 1, "showvec", 3)) return;

@@ -76,7 +76,8 @@ vector grid(Real a, Real b, int n) {
   vector x = vec(n, "");
   if (!x) return x;
   const Real width = b - a;
-  for (int i = 1; i <= n; ++i) x[i] = a + width * static_cast<Real>(i - 1) / static_cast<Real>(n - 1);
+  for (int i = 1; i <= n; ++i)
+    x[i] = a + width * static_cast<Real>(i - 1) / static_cast<Real>(n - 1);
   return x;
 }
 
@@ -131,8 +132,8 @@ void graphmat(matrix Y, int m, int n, const char* title, const char* xlabel, con
   out.finish_curve(title, xlabel, ylabel);
 }
 
-void graphfun(Real a, Real b, const char* title, const char* xlabel, const char* ylabel,
-              realfun f, const char* file) {
+void graphfun(Real a, Real b, const char* title, const char* xlabel, const char* ylabel, realfun f,
+              const char* file) {
   vector x = grid(a, b, curve_samples);
   vector y = vec(curve_samples, "");
   if (x && y) {
@@ -149,8 +150,8 @@ void graphfun(Real a, Real b, const char* title, const char* xlabel, const char*
   freevec(y);
 }
 
-void graphxy(vector x, vector y, int n, const char* title, const char* xlabel,
-             const char* ylabel, const char* file) {
+void graphxy(vector x, vector y, int n, const char* title, const char* xlabel, const char* ylabel,
+             const char* file) {
   if (detail::bad_count(n, 2, "graphxy", 3) && n < 1) return;
   script out(file, "clear x y");
   if (!out) return;
@@ -192,9 +193,9 @@ void graphmm(matrix X, matrix Y, int m, int n, const char* title, const char* xl
     out.line("hold on");
     char command[80];
     for (int i = 1; i <= m; ++i) {
-      std::snprintf(command, sizeof command, i < m ? "plot(X(:,%i),Y(:,%i),'%c')"
-                                                   : "plot(X(:,%i),Y(:,%i),'%cs')",
-                    i, i, colours[(i - 1) % 6]);
+      std::snprintf(command, sizeof command,
+                    i < m ? "plot(X(:,%i),Y(:,%i),'%c')" : "plot(X(:,%i),Y(:,%i),'%cs')", i, i,
+                    colours[(i - 1) % 6]);
       out.line(command);
     }
     out.line("hold off");

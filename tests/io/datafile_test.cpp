@@ -54,9 +54,9 @@ void write_text(const std::string& path, const std::string& text) {
 
 TEST(Mfile, CompletesTheLastPathComponent) {
   const char* cases[][2] = {
-      {"fig972", "fig972.m"},       {"result.dat", "result.m"}, {"data.txt", "data.m"},
-      {"a.b.c", "a.m"},             {".hidden", ".m"},          {"", ".m"},
-      {"out/run.1", "out/run.m"},   {"../data", "../data.m"},   {"d.x/y.z", "d.x/y.m"},
+      {"fig972", "fig972.m"},     {"result.dat", "result.m"}, {"data.txt", "data.m"},
+      {"a.b.c", "a.m"},           {".hidden", ".m"},          {"", ".m"},
+      {"out/run.1", "out/run.m"}, {"../data", "../data.m"},   {"d.x/y.z", "d.x/y.m"},
       {"already.m", "already.m"},
   };
   for (auto& c : cases) {
@@ -277,20 +277,27 @@ TEST(Readers, DamagedBlocksAreReported) {
     const char* text;
     bool matrix;
     std::string reports;
-    int rows, cols;            // counts returned
-    std::vector<float> values; // elements returned, in storage order
+    int rows, cols;             // counts returned
+    std::vector<float> values;  // elements returned, in storage order
   };
   const damaged cases[] = {
       {"3;\nx = [\n1\nabc\n3\n];\n", false, report(100, "getvec", 1, 2), 0, 3, {1, 0, 0}},
       {"x;\nx = [\n1\n];\n", false, report(100, "getvec", 1, 0), 0, 0, {}},
       {"0;\nx = [\n];\n", false, report(100, "vec", 1, 0), 0, 0, {}},
-      {"-4;\nx = [\n];\n", false,
+      {"-4;\nx = [\n];\n",
+       false,
        report(100, "vec", 1, -4) +
            "\n*** ZEMIK error 101 in function vec.\n    Insufficient memory. Attempt to allocate "
            "-16 bytes. ***\n\nEnter x to exit, or c to continue ... ",
-       0, 0, {}},
+       0,
+       0,
+       {}},
       {"2000000000;\nx = [\n1\n];\n", false, report(100, "getvec", 1, 0), 0, 0, {}},
-      {"2;\n3;\nA = [\n1 2 3\n4 x 6\n];\n", true, report(100, "getmat", 1, 5), 2, 3,
+      {"2;\n3;\nA = [\n1 2 3\n4 x 6\n];\n",
+       true,
+       report(100, "getmat", 1, 5),
+       2,
+       3,
        {1, 2, 3, 4, 0, 0}},
       {"2;\n\nA = [\n1 2\n3 4\n];\n", true, report(100, "getmat", 1, 0), 0, 0, {}},
       {"0;\n3;\nA = [\n];\n", true, report(100, "mat", 1, 0), 0, 0, {}},
@@ -366,8 +373,8 @@ TEST(Readers, EveryTruncationOfABlock) {
        [&](std::FILE* f) {
          int n;
          cvector r = getcvec(f, &n);
-         std::string s = values(
-             r, n, [&](cvector h, int i) { return real(h[i].re) + " " + real(h[i].im); });
+         std::string s =
+             values(r, n, [&](cvector h, int i) { return real(h[i].re) + " " + real(h[i].im); });
          freecvec(r);
          return s;
        }},
@@ -375,9 +382,8 @@ TEST(Readers, EveryTruncationOfABlock) {
        [&](std::FILE* f) {
          int m, n;
          matrix r = getmat(f, &m, &n);
-         std::string s = values(r, m * n, [&](matrix h, int k) {
-           return real(h[(k - 1) / n + 1][(k - 1) % n + 1]);
-         });
+         std::string s = values(
+             r, m * n, [&](matrix h, int k) { return real(h[(k - 1) / n + 1][(k - 1) % n + 1]); });
          if (r) freemat(r, m);
          return s;
        }},

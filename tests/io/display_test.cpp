@@ -53,8 +53,8 @@ std::string A_table(const std::string& tl, const std::string& tr, const std::str
                     const std::string& br, const std::string& v, const std::string& h) {
   return "\n" + blanks(10) + "  1" + blanks(9) + "  2\n" +  //
          blanks(4) + tl + times(h, 24) + tr + "\n" +        //
-         "A = " + v + "        100        -200 " + v + "\n" +
-         blanks(4) + v + "       -200         401 " + v + "\n" +  //
+         "A = " + v + "        100        -200 " + v + "\n" + blanks(4) + v +
+         "       -200         401 " + v + "\n" +  //
          blanks(4) + bl + times(h, 24) + br + "\n";
 }
 
@@ -86,23 +86,39 @@ TEST(Table, OneByOneIsOneLine) {
 TEST(Table, ThirtyRowColumnVector) {
   vector v = vec(30, "");
   for (int i = 1; i <= 30; ++i) v[i] = static_cast<Real>(i) / 4;
-  std::string rows;
-  for (int r = 1; r <= 30; ++r) {
-    if (r == 21) rows += pause;
-    char line[64];
-    std::snprintf(line, sizeof line, "%11.4g ", static_cast<double>(r) / 4);
-    rows += (r == 15 ? std::string("v = ") : blanks(4)) + V + line + V;
-    if (r % 5 == 0) {
-      std::snprintf(line, sizeof line, "%3i", r);
-      rows += line;
+  // The table with the given frame; the pause before row 21 (on the console
+  // whatever the stream) is left out when pauses go elsewhere.
+  auto table = [](const std::string& tl, const std::string& tr, const std::string& bl,
+                  const std::string& br, const std::string& v, const std::string& h,
+                  bool with_pause) {
+    std::string rows;
+    for (int r = 1; r <= 30; ++r) {
+      if (r == 21 && with_pause) rows += pause;
+      char line[64];
+      std::snprintf(line, sizeof line, "%11.4g ", static_cast<double>(r) / 4);
+      rows += (r == 15 ? std::string("v = ") : blanks(4)) + v + line + v;
+      if (r % 5 == 0) {
+        std::snprintf(line, sizeof line, "%3i", r);
+        rows += line;
+      }
+      rows += "\n";
     }
-    rows += "\n";
-  }
-  const std::string expected = "\n" + blanks(4) + TL + times("\u2500", 12) + TR + "\n" + rows +
-                               blanks(4) + BL + times("\u2500", 12) + BR + "\n" + menu;
+    return "\n" + blanks(4) + tl + times(h, 12) + tr + "\n" + rows + blanks(4) + bl +
+           times(h, 12) + br + "\n";
+  };
   auto got = run_console([&] { showvec("v", v, 30, 0); }, "\n\n");
   EXPECT_EQ(got.status, 0);
-  EXPECT_EQ(got.out, expected);
+  EXPECT_EQ(got.out, table(TL, TR, BL, BR, V, "\u2500", true) + menu);
+  got = run_console(
+      [&] {
+        matrix A = mat(1, 30, "");
+        for (int j = 1; j <= 30; ++j) A[1][j] = v[j];
+        const std::string text = listed([&](std::FILE* f) { listmat(f, "v", A, 1, 30, 1); });
+        std::printf("|%s", text.c_str());
+        freemat(A, 1);
+      },
+      "\n");
+  EXPECT_EQ(got.out, pause + "|" + table(" ", " ", " ", " ", "|", "-", false));
   // Ten rows: no row numbers, no pause.
   got = run_console([&] { showvec("v", v, 10, 0); }, "\n");
   EXPECT_EQ(got.out.find(pause), std::string::npos);
@@ -121,9 +137,9 @@ TEST(Table, WideMatrixInPages) {
   const set console{TL, TR, BL, BR, V, "\u2500"}, plain{" ", " ", " ", " ", "|", "-"};
   auto page = [](const set& c, const std::string& numbers, const std::string& row1,
                  const std::string& row2, int columns) {
-    return "\n" + blanks(10) + numbers + "\n" + blanks(4) + c.tl + times(c.h, 12 * columns) +
-           c.tr + "\n" + row1 + c.v + "\n" + blanks(4) + c.v + row2 + c.v + "\n" + blanks(4) +
-           c.bl + times(c.h, 12 * columns) + c.br + "\n";
+    return "\n" + blanks(10) + numbers + "\n" + blanks(4) + c.tl + times(c.h, 12 * columns) + c.tr +
+           "\n" + row1 + c.v + "\n" + blanks(4) + c.v + row2 + c.v + "\n" + blanks(4) + c.bl +
+           times(c.h, 12 * columns) + c.br + "\n";
   };
   const std::string gap = blanks(9);
   auto first = [&](const set& c) {
@@ -158,25 +174,27 @@ TEST(Table, ComplexVectorAndPages) {
   const std::string h24 = times("\u2500", 24);
   EXPECT_EQ(got.out, "\n" + blanks(8) + TL + h24 + TR + "\n" + "roots = " + V +
                          "      1e+04         +0j " + V + "\n" + blanks(8) + V +
-                         "     0.0001         +0j " + V + "\n" + blanks(8) + BL + h24 + BR +
-                         "\n" + menu);
+                         "     0.0001         +0j " + V + "\n" + blanks(8) + BL + h24 + BR + "\n" +
+                         menu);
   // Shown as a row: column numbers, borders of 23 c + 1.
   got = run_console([&] { showcvec("z", z, 2, 1); }, "\n");
   EXPECT_EQ(got.out, "\n" + blanks(15) + "  1" + blanks(20) + "  2\n" + blanks(4) + TL +
                          times("\u2500", 47) + TR + "\nz = " + V +
-                         "      1e+04         +0j     0.0001         +0j " + V + "\n" +
-                         blanks(4) + BL + times("\u2500", 47) + BR + "\n" + menu);
+                         "      1e+04         +0j     0.0001         +0j " + V + "\n" + blanks(4) +
+                         BL + times("\u2500", 47) + BR + "\n" + menu);
   cmatrix Z = cmat(1, 3, "1 -1 2 -2 3 -3");
-  got = run_console([&] {
-    const std::string text = listed([&](std::FILE* f) { listcmat(f, "Z", Z, 1, 3, 0); });
-    std::printf("|%s", text.c_str());
-  }, "\n");
+  got = run_console(
+      [&] {
+        const std::string text = listed([&](std::FILE* f) { listcmat(f, "Z", Z, 1, 3, 0); });
+        std::printf("|%s", text.c_str());
+      },
+      "\n");
   EXPECT_EQ(got.out, pause + "|\n" + blanks(15) + "  1" + blanks(20) + "  2\n" + blanks(4) + " " +
-                       times("-", 47) + " \nZ = |          1         -1j          2         -2j |\n" +
-                       blanks(4) + " " + times("-", 47) + " \n" + "\n" + blanks(15) + "  3\n" +
-                       blanks(4) + " " + times("-", 24) + " \n" + blanks(4) +
-                       "|          3         -3j |\n" + blanks(4) + " " + times("-", 24) +
-                       " \n");
+                         times("-", 47) +
+                         " \nZ = |          1         -1j          2         -2j |\n" + blanks(4) +
+                         " " + times("-", 47) + " \n" + "\n" + blanks(15) + "  3\n" + blanks(4) +
+                         " " + times("-", 24) + " \n" + blanks(4) + "|          3         -3j |\n" +
+                         blanks(4) + " " + times("-", 24) + " \n");
   freecvec(z);
   freecmat(Z, 1);
 }
@@ -311,11 +329,10 @@ TEST(Printer, ListingsAccumulateInPrn) {
   const std::string border24 = blanks(4) + " " + times("-", 24) + " \n";
   const std::string z_table = "\n" + border24 + "z = |          1         +2j |\n" + blanks(4) +
                               "|          3         -4j |\n" + border24;
-  const std::string expected = before + "\nx = 1.5\n" + numbers + border24 +
-                               "v = |          1           2 |\n" + border24 + numbers +
-                               border24 + "B = |          1           2 |\n" + blanks(4) +
-                               "|          3           4 |\n" + border24 + z_table +
-                               "\nw = 0-1j\n" + z_table;
+  const std::string expected =
+      before + "\nx = 1.5\n" + numbers + border24 + "v = |          1           2 |\n" + border24 +
+      numbers + border24 + "B = |          1           2 |\n" + blanks(4) +
+      "|          3           4 |\n" + border24 + z_table + "\nw = 0-1j\n" + z_table;
   EXPECT_EQ(read_file(dir.file("prn")), expected);
   freevec(v);
   freecvec(z);
@@ -364,13 +381,17 @@ TEST(Display, CountChecks) {
   EXPECT_EQ(got.status, 0);
   EXPECT_EQ(got.out,
             "\n*** ZEMIK error 100 in function showvec.\n    Argument 3 out of range. The value "
-            "was 0" + tail +
+            "was 0" +
+                tail +
                 "\n*** ZEMIK error 100 in function showcvec.\n    Argument 3 out of range. The "
-                "value was -1" + tail +
+                "value was -1" +
+                tail +
                 "\n*** ZEMIK error 100 in function listvec.\n    Argument 3 out of range. The "
-                "value was 0" + tail +
+                "value was 0" +
+                tail +
                 "\n*** ZEMIK error 100 in function listcvec.\n    Argument 3 out of range. The "
-                "value was 0" + tail);
+                "value was 0" +
+                tail);
   freevec(v);
   freecvec(z);
 }
@@ -395,9 +416,9 @@ TEST(Prompt, FormsDefaultsAndRange) {
       {-big, 10, -5, "-1e30\n", "\nn (up to 10, default: -5): ", 1, -1e30f},
       {-big, big, 0.25f, "\n", "\nn (default: 0.25): ", 1, 0.25f},
       {-big, big, 0.25f, "1e39\n-2\n", "\nn (default: 0.25): ", 2, -2},
-      {0, 10, 5, "", "\nn (0 to 10, default: 5): ", 1, 5},            // end of input
-      {0, 10, 5, "99\n", "\nn (0 to 10, default: 5): ", 2, 5},        // then end of input
-      {0, 10, 5, std::string(300, ' ') + "4\n6\n",  // a long line, whole
+      {0, 10, 5, "", "\nn (0 to 10, default: 5): ", 1, 5},      // end of input
+      {0, 10, 5, "99\n", "\nn (0 to 10, default: 5): ", 2, 5},  // then end of input
+      {0, 10, 5, std::string(300, ' ') + "4\n6\n",              // a long line, whole
        "\nn (0 to 10, default: 5): ", 1, 4},
   };
   for (const row& r : rows) {
@@ -415,8 +436,8 @@ TEST(Prompt, FormsDefaultsAndRange) {
 }
 
 TEST(Prompt, BadBoundsAreReported) {
-  auto got = run_console(
-      [] { std::printf("|%g", static_cast<double>(prompt("n", 10, 0, 5))); }, "cc");
+  auto got =
+      run_console([] { std::printf("|%g", static_cast<double>(prompt("n", 10, 0, 5))); }, "cc");
   EXPECT_EQ(got.out,
             "\n*** ZEMIK error 100 in function prompt.\n    Argument 3 out of range. The value was "
             "0. ***\n\nEnter x to exit, or c to continue ... "

@@ -33,7 +33,8 @@ TEST(Writers, LinesLabelsAndAnnotations) {
   putstr1("T", "", "y (m)", file.c_str());
   putstr2("", "x", "", "z", file.c_str());
   addlabel(1.5f, -2, "peak", file.c_str());  // completed: s.m
-  EXPECT_EQ(read_file(file), "first\nsecond\ntitle('T')\nylabel('y (m)')\nxlabel('x')\nzlabel('z')\n");
+  EXPECT_EQ(read_file(file),
+            "first\nsecond\ntitle('T')\nylabel('y (m)')\nxlabel('x')\nzlabel('z')\n");
   EXPECT_EQ(read_file(dir.file("s.m")), "text(1.5,-2,'peak')\n");
   putstr0("again", file.c_str(), 1);
   EXPECT_EQ(read_file(file), "again\n");
@@ -231,8 +232,7 @@ TEST(Graphs, CountChecks) {
       {[&] { graphmat(A, 0, 2, "", "", "", file.c_str()); }, report("graphmat", 2, 0), false},
       {[&] { graphxy(v, v, 1, "", "", "", file.c_str()); }, report("graphxy", 3, 1), true},
       {[&] { graphxm(v, A, 2, 1, "", "", "", file.c_str()); }, report("graphxm", 4, 1), true},
-      {[&] { graphmm(A, A, -1, 2, "", "", "", file.c_str(), 1); }, report("graphmm", 3, -1),
-       false},
+      {[&] { graphmm(A, A, -1, 2, "", "", "", file.c_str(), 1); }, report("graphmm", 3, -1), false},
       {[&] { plotmat(A, 1, 2, "", "", "", "", file.c_str()); }, report("plotmat", 2, 1), true},
       {[&] { plotxyz(v, v, A, 2, 0, "", "", "", "", file.c_str()); }, report("plotxyz", 5, 0),
        false},
@@ -284,14 +284,15 @@ TEST(Octave, RunsEveryKindOfScript) {
   auto got = run_console([&] {
     graphvec(v, 3, "vec", "i", "v", at("a").c_str());
     graphmat(Y, 2, 3, "mat", "", "", at("b").c_str());
-    graphfun(0, 3, "fun", "", "", [](Real t) { return t * t; }, at("c").c_str());
+    graphfun(
+        0, 3, "fun", "", "", [](Real t) { return t * t; }, at("c").c_str());
     graphxy(x, v, 3, "", "", "", at("d").c_str());
     graphxm(x, Y, 2, 3, "", "", "", at("e").c_str());
     graphmm(X, Y, 2, 3, "", "", "", at("f").c_str(), 0);
     graphmm(W, W, 8, 2, "", "", "", at("g").c_str(), 1);
     plotmat(Z, 3, 2, "surf", "", "", "z", at("h").c_str());
-    plotfun(0, 1, 0, 2, "", "", "", "", [](Real s, Real t) { return s + 10 * t; },
-            at("k").c_str());
+    plotfun(
+        0, 1, 0, 2, "", "", "", "", [](Real s, Real t) { return s + 10 * t; }, at("k").c_str());
     plotxyz(x, y, Z, 3, 2, "grid", "x", "y", "u", at("l").c_str());
   });
   ASSERT_EQ(got.status, 0);

@@ -14,9 +14,7 @@
 namespace zemik_test {
 
 // Whether an Octave interpreter is on the PATH.
-inline bool octave_available() {
-  return std::system("command -v octave-cli >/dev/null 2>&1") == 0;
-}
+inline bool octave_available() { return std::system("command -v octave-cli >/dev/null 2>&1") == 0; }
 
 // The message a test shows when it skips for want of Octave.
 constexpr const char* no_octave =
