@@ -81,6 +81,13 @@ vector grid(Real a, Real b, int n) {
   return x;
 }
 
+// Reports a count below its minimum. After a continue the routine goes on
+// with the count it received while there is data to draw (at least 1).
+bool drawable(int count, int minimum, const char* fname, int argno) {
+  detail::bad_count(count, minimum, fname, argno);
+  return count >= 1;
+}
+
 constexpr int curve_samples = 301;
 constexpr int surface_samples = 61;
 
@@ -107,12 +114,9 @@ void addlabel(Real x, Real y, const char* text, const char* file) {
   detail::close_output(f, "addlabel", file);
 }
 
-// After a continue past a count check the routines go on with the counts
-// they received; a count below 1 leaves no data to draw, so they stop there.
-
 void graphvec(vector y, int n, const char* title, const char* xlabel, const char* ylabel,
               const char* file) {
-  if (detail::bad_count(n, 2, "graphvec", 2) && n < 1) return;
+  if (!drawable(n, 2, "graphvec", 2)) return;
   script out(file, "clear y");
   if (!out) return;
   out.vector_block(y, n, "y");
@@ -122,9 +126,8 @@ void graphvec(vector y, int n, const char* title, const char* xlabel, const char
 
 void graphmat(matrix Y, int m, int n, const char* title, const char* xlabel, const char* ylabel,
               const char* file) {
-  const bool bad_m = detail::bad_count(m, 1, "graphmat", 2);
-  const bool bad_n = detail::bad_count(n, 2, "graphmat", 3);
-  if ((bad_m || bad_n) && (m < 1 || n < 1)) return;
+  const bool rows = drawable(m, 1, "graphmat", 2);
+  if (!drawable(n, 2, "graphmat", 3) || !rows) return;
   script out(file, "clear Y");
   if (!out) return;
   out.transposed_block(Y, m, n, "Y");
@@ -152,7 +155,7 @@ void graphfun(Real a, Real b, const char* title, const char* xlabel, const char*
 
 void graphxy(vector x, vector y, int n, const char* title, const char* xlabel, const char* ylabel,
              const char* file) {
-  if (detail::bad_count(n, 2, "graphxy", 3) && n < 1) return;
+  if (!drawable(n, 2, "graphxy", 3)) return;
   script out(file, "clear x y");
   if (!out) return;
   out.vector_block(x, n, "x");
@@ -163,9 +166,8 @@ void graphxy(vector x, vector y, int n, const char* title, const char* xlabel, c
 
 void graphxm(vector x, matrix Y, int m, int n, const char* title, const char* xlabel,
              const char* ylabel, const char* file) {
-  const bool bad_m = detail::bad_count(m, 1, "graphxm", 3);
-  const bool bad_n = detail::bad_count(n, 2, "graphxm", 4);
-  if ((bad_m || bad_n) && (m < 1 || n < 1)) return;
+  const bool rows = drawable(m, 1, "graphxm", 3);
+  if (!drawable(n, 2, "graphxm", 4) || !rows) return;
   script out(file, "clear x Y");
   if (!out) return;
   out.vector_block(x, n, "x");
@@ -179,9 +181,8 @@ void graphxm(vector x, matrix Y, int m, int n, const char* title, const char* xl
 // drawn with squares.
 void graphmm(matrix X, matrix Y, int m, int n, const char* title, const char* xlabel,
              const char* ylabel, const char* file, int flag) {
-  const bool bad_m = detail::bad_count(m, 1, "graphmm", 3);
-  const bool bad_n = detail::bad_count(n, 2, "graphmm", 4);
-  if ((bad_m || bad_n) && (m < 1 || n < 1)) return;
+  const bool rows = drawable(m, 1, "graphmm", 3);
+  if (!drawable(n, 2, "graphmm", 4) || !rows) return;
   script out(file, "clear X Y");
   if (!out) return;
   out.transposed_block(X, m, n, "X");
@@ -205,9 +206,8 @@ void graphmm(matrix X, matrix Y, int m, int n, const char* title, const char* xl
 
 void plotmat(matrix Z, int m, int n, const char* title, const char* xlabel, const char* ylabel,
              const char* zlabel, const char* file) {
-  const bool bad_m = detail::bad_count(m, 2, "plotmat", 2);
-  const bool bad_n = detail::bad_count(n, 2, "plotmat", 3);
-  if ((bad_m || bad_n) && (m < 1 || n < 1)) return;
+  const bool rows = drawable(m, 2, "plotmat", 2);
+  if (!drawable(n, 2, "plotmat", 3) || !rows) return;
   script out(file, "clear Z");
   if (!out) return;
   out.transposed_block(Z, m, n, "Z");
@@ -242,9 +242,8 @@ void plotfun(Real a, Real b, Real c, Real d, const char* title, const char* xlab
 
 void plotxyz(vector x, vector y, matrix Z, int m, int n, const char* title, const char* xlabel,
              const char* ylabel, const char* zlabel, const char* file) {
-  const bool bad_m = detail::bad_count(m, 2, "plotxyz", 4);
-  const bool bad_n = detail::bad_count(n, 2, "plotxyz", 5);
-  if ((bad_m || bad_n) && (m < 1 || n < 1)) return;
+  const bool rows = drawable(m, 2, "plotxyz", 4);
+  if (!drawable(n, 2, "plotxyz", 5) || !rows) return;
   script out(file, "clear x y Z");
   if (!out) return;
   out.vector_block(x, m, "x");

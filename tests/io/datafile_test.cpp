@@ -52,6 +52,35 @@ void write_text(const std::string& path, const std::string& text) {
   std::fclose(f);
 }
 
+// One array of each kind, with rows longer than 7 elements and values that
+// "%g" rounds; freed when the object goes.
+struct sample_arrays {
+  vector v = vec(9, "1.5 -2 3e-05 4 5 6 7 8 123456");
+  cvector z = cvec(3, "1 -2, 0 0, -3.25 1e+10");
+  matrix A = mat(3, 15, "");
+  cmatrix Z = cmat(2, 9, "");
+  sample_arrays() {
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 15; ++j) A[i][j] = static_cast<Real>(i * 100 + j) / 7;
+    for (int i = 1; i <= 2; ++i)
+      for (int j = 1; j <= 9; ++j)
+        Z[i][j] = {static_cast<Real>(i - j), static_cast<Real>(i * j) / 3};
+  }
+  ~sample_arrays() {
+    freevec(v);
+    freecvec(z);
+    freemat(A, 3);
+    freecmat(Z, 2);
+  }
+  // Appends every block to the file, in the order v, z, A, Z.
+  void write(const std::string& file) const {
+    putvec(v, 9, "v", file.c_str(), 0);
+    putcvec(z, 3, "z", file.c_str(), 0);
+    putmat(A, 3, 15, "A", file.c_str(), 0);
+    putcmat(Z, 2, 9, "Z", file.c_str(), 0);
+  }
+};
+
 TEST(Mfile, CompletesTheLastPathComponent) {
   const char* cases[][2] = {
       {"fig972", "fig972.m"},     {"result.dat", "result.m"}, {"data.txt", "data.m"},
@@ -138,18 +167,12 @@ TEST(Readers, RoundTripOfEveryKindInOneFile) {
   temp_dir dir;
   const std::string file = dir.file("all.m");
   write_text(file, "% written by the test\n\n%" + std::string(200, 'c') + "\n\n");
-  vector v = vec(9, "1.5 -2 3e-05 4 5 6 7 8 123456");
-  cvector z = cvec(3, "1 -2, 0 0, -3.25 1e+10");
-  matrix A = mat(3, 15, "");
-  cmatrix Z = cmat(2, 9, "");
-  for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 15; ++j) A[i][j] = static_cast<Real>(i * 100 + j) / 7;
-  for (int i = 1; i <= 2; ++i)
-    for (int j = 1; j <= 9; ++j) Z[i][j] = {static_cast<Real>(i - j), static_cast<Real>(i * j) / 3};
-  putvec(v, 9, "v", file.c_str(), 0);
-  putcvec(z, 3, "z", file.c_str(), 0);
-  putmat(A, 3, 15, "A", file.c_str(), 0);
-  putcmat(Z, 2, 9, "Z", file.c_str(), 0);
+  const sample_arrays arrays;
+  const vector v = arrays.v;
+  const cvector z = arrays.z;
+  const matrix A = arrays.A;
+  const cmatrix Z = arrays.Z;
+  arrays.write(file);
 
   in_file in(file);
   ASSERT_NE(in.f, nullptr);
@@ -182,14 +205,9 @@ TEST(Readers, RoundTripOfEveryKindInOneFile) {
   EXPECT_FALSE(getcmat(in.f, &m, &n));
   EXPECT_EQ(m, 0);
   EXPECT_EQ(n, 0);
-
-  freevec(v);
   freevec(v2);
-  freecvec(z);
   freecvec(z2);
-  freemat(A, 3);
   freemat(A2, 3);
-  freecmat(Z, 2);
   freecmat(Z2, 2);
 }
 
@@ -524,26 +542,19 @@ TEST(Getsvec, ReadsFromTheCurrentPosition) {
 TEST(Octave, LoadsEveryKindOfBlock) {
   if (!zemik_test::octave_available()) GTEST_SKIP() << zemik_test::no_octave;
   temp_dir dir;
-  vector v = vec(4, "1.5 -2 3e-05 123456");
-  cvector z = cvec(3, "1 -2, 0 0, -3.25 1e+10");
-  matrix A = mat(3, 15, "");
-  cmatrix Z = cmat(2, 9, "");
-  for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 15; ++j) A[i][j] = static_cast<Real>(i * 100 + j) / 7;
-  for (int i = 1; i <= 2; ++i)
-    for (int j = 1; j <= 9; ++j) Z[i][j] = {static_cast<Real>(i - j), static_cast<Real>(i * j) / 3};
-  const std::string file = dir.file("blocks");
-  putvec(v, 4, "v", file.c_str(), 1);
-  putcvec(z, 3, "z", file.c_str(), 0);
-  putmat(A, 3, 15, "A", file.c_str(), 0);
-  putcmat(Z, 2, 9, "Z", file.c_str(), 0);
+  const sample_arrays arrays;
+  const vector v = arrays.v;
+  const cvector z = arrays.z;
+  const matrix A = arrays.A;
+  const cmatrix Z = arrays.Z;
+  arrays.write(dir.file("blocks"));
   std::ostringstream expected;
   expected.precision(17);
   auto put = [&](const char* name, int rows, int cols) {
     expected << name << " " << rows << " " << cols << "\n";
   };
-  put("v", 4, 1);
-  for (int i = 1; i <= 4; ++i) expected << written(v[i]) << " 0\n";
+  put("v", 9, 1);
+  for (int i = 1; i <= 9; ++i) expected << written(v[i]) << " 0\n";
   put("z", 3, 1);
   for (int i = 1; i <= 3; ++i) expected << written(z[i].re) << " " << written(z[i].im) << "\n";
   put("A", 3, 15);
@@ -573,10 +584,6 @@ TEST(Octave, LoadsEveryKindOfBlock) {
       EXPECT_EQ(std::strtod(h.c_str(), nullptr), std::strtod(w.c_str(), nullptr)) << w;
   }
   EXPECT_FALSE(have >> h) << "extra output: " << got.out;
-  freevec(v);
-  freecvec(z);
-  freemat(A, 3);
-  freecmat(Z, 2);
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ TEST(Table, ThirtyRowColumnVector) {
       }
       rows += "\n";
     }
-    return "\n" + blanks(4) + tl + times(h, 12) + tr + "\n" + rows + blanks(4) + bl +
-           times(h, 12) + br + "\n";
+    return "\n" + blanks(4) + tl + times(h, 12) + tr + "\n" + rows + blanks(4) + bl + times(h, 12) +
+           br + "\n";
   };
   auto got = run_console([&] { showvec("v", v, 30, 0); }, "\n\n");
   EXPECT_EQ(got.status, 0);
