@@ -114,19 +114,92 @@ Real epsilon();
 void binstr(unsigned u, char* buf);
 
 // ------------------------------------------------------ Matlab data files
-// (io: declarations of the data-file routines go here)
+// A block assigns an array to a named variable when Matlab runs the file;
+// mode nonzero creates (or empties) the file, zero appends to it. mfile's out
+// holds at least strlen(name) + 3 characters; skipcomm's buf at least 80.
+
+void mfile(const char* name, char* out);
+void putvec(vector v, int n, const char* s, const char* file, int mode);
+void putcvec(cvector z, int n, const char* s, const char* file, int mode);
+void putmat(matrix A, int m, int n, const char* s, const char* file, int mode);
+void putcmat(cmatrix Z, int m, int n, const char* s, const char* file, int mode);
+vector getvec(std::FILE* f, int* n);
+cvector getcvec(std::FILE* f, int* n);
+matrix getmat(std::FILE* f, int* m, int* n);
+cmatrix getcmat(std::FILE* f, int* m, int* n);
+svector getsvec(std::FILE* f, int* m, int* n);
+int skipcomm(std::FILE* f, char c, char* buf);
+void putcomm(std::FILE* f, const char* text);
 
 // ------------------------------------------------ console prompts, display
-// (io: declarations of the console routines go here)
+// Framed tables followed by the Save, Append, Print, eXit menu; flag nonzero
+// shows an array transposed. savemat's name is a buffer of at least 80. The
+// printer is the file prn, opened for appending on first use and kept open
+// for the run: the caller does not close what openprn returns.
+
+Real prompt(const char* s, Real lo, Real hi, Real def);
+int waitkey(const char* msg);
+int pausekey();
+void showval(const char* s, Real x);
+void showvec(const char* s, vector v, int n, int flag);
+void showmat(const char* s, matrix A, int m, int n, int flag);
+void showcval(const char* s, complex z);
+void showcvec(const char* s, cvector z, int n, int flag);
+void showcmat(const char* s, cmatrix Z, int m, int n, int flag);
+void savemat(char* name, matrix A, int m, int n, const char* s, int mode);
+void savecmat(char* name, cmatrix Z, int m, int n, const char* s, int mode);
+std::FILE* openprn();
+void listval(const char* s, Real x);
+void listvec(const char* s, vector v, int n, int flag);
+void listcval(const char* s, complex z);
+void listcvec(const char* s, cvector z, int n, int flag);
+void listmat(std::FILE* f, const char* s, matrix A, int m, int n, int flag);
+void listcmat(std::FILE* f, const char* s, cmatrix Z, int m, int n, int flag);
 
 // --------------------------------------------------- Matlab plot scripts
-// (io: declarations of the plot-script routines go here)
+// Each graph routine writes one script (data blocks, plot or mesh command,
+// labels) to the name completed with mfile and announces it on the console.
+
+void putstr0(const char* text, const char* file, int mode);
+void putstr1(const char* title, const char* xlabel, const char* ylabel, const char* file);
+void putstr2(const char* title, const char* xlabel, const char* ylabel, const char* zlabel,
+             const char* file);
+void addlabel(Real x, Real y, const char* text, const char* file);
+void graphvec(vector y, int n, const char* title, const char* xlabel, const char* ylabel,
+              const char* file);
+void graphmat(matrix Y, int m, int n, const char* title, const char* xlabel, const char* ylabel,
+              const char* file);
+void graphfun(Real a, Real b, const char* title, const char* xlabel, const char* ylabel,
+              realfun f, const char* file);
+void graphxy(vector x, vector y, int n, const char* title, const char* xlabel,
+             const char* ylabel, const char* file);
+void graphxm(vector x, matrix Y, int m, int n, const char* title, const char* xlabel,
+             const char* ylabel, const char* file);
+void graphmm(matrix X, matrix Y, int m, int n, const char* title, const char* xlabel,
+             const char* ylabel, const char* file, int flag);
+void plotmat(matrix Z, int m, int n, const char* title, const char* xlabel, const char* ylabel,
+             const char* zlabel, const char* file);
+void plotfun(Real a, Real b, Real c, Real d, const char* title, const char* xlabel,
+             const char* ylabel, const char* zlabel, realfun2 f, const char* file);
+void plotxyz(vector x, vector y, matrix Z, int m, int n, const char* title, const char* xlabel,
+             const char* ylabel, const char* zlabel, const char* file);
 
 // ------------------------------------------------- LU, determinant, inverse
-// (linsys: declarations of the LU routines go here)
+Real singtol();
+int rowscale(matrix G, int n, int m);
+Real matnorm(matrix A, int n);
+Real lufac(matrix A, int n, matrix LU, vector perm);
+int lusub(matrix LU, vector perm, vector b, int n, vector x);
+int ludec(matrix A, vector b, int n, vector x);
+Real det(matrix A, int n);
+Real inv(matrix A, int n, matrix B);
+Real condnum(matrix A, int n, int q);
+Real residual(matrix A, vector b, vector x, int n);
 
 // ------------------------------------------ iterative and general systems
-// (linsys: declarations of sr, gensys, geninv go here)
+int sr(vector x, matrix A, vector b, Real alpha, Real tol, int n, int m);
+int gensys(matrix A, vector b, int m, int n, vector x);
+int geninv(matrix A, int m, int n, matrix B);
 
 // ---------------------------------------------------- tridiagonal systems
 Real tridec(matrix T, vector b, int n, vector x);
@@ -140,7 +213,9 @@ void smooth(vector xs, vector ys, int n, int m, vector s);
 Real bilin(Real x, Real y, vector xs, vector ys, matrix Z, int m, int n);
 
 // ------------------------------------ quadratic formula, synthetic division
-// (linsys: declarations of quadratic, syndiv, syndiv2 go here)
+void quadratic(vector a, cvector c);
+Real syndiv(vector a, Real r, int n, vector b);
+void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0);
 
 // ------------------------------------------------------- Poisson's equation
 int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x, vector y,

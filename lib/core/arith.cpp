@@ -6,6 +6,7 @@
 // have an input as output build their result in a work array first.
 #include <cmath>
 
+#include "blocked.h"
 #include "internal.h"
 
 namespace zemik {
@@ -62,9 +63,9 @@ void matmat(matrix A, matrix B, int m, int p, int n, matrix C) {
   detail::bad_count(n, 1, "matmat", 6);
   matrix W = mat(m, n, "");
   if (!W) return;
-  for (int i = 1; i <= m; ++i)
-    for (int j = 1; j <= n; ++j)
-      for (int k = 1; k <= p; ++k) W[i][j] = A[i][k] * B[k][j] + W[i][j];
+  // W(i, j) = A(i, k) B(k, j) + W(i, j) for k = 1..p, each element from 0 in
+  // increasing k; tiles of W are kept in registers while k runs.
+  detail::update_block<detail::accumulate::add>(W, 1, m, 1, n, A, B, 1, p);
   copymat(W, m, n, C);
   freemat(W, m);
 }

@@ -2,6 +2,7 @@
 // array routines.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -119,23 +120,33 @@ TEST(Arrays, CopyZeroAndRowHandles) {
 }
 
 TEST(Arrays, RandomFillIsInRangeAndInStorageOrder) {
-  randint(7);
-  matrix A = randmat(3, 4, -1, 1);
-  randint(7);
-  vector v = randvec(12, -1, 1);
-  // The same draws, row by row, whichever the container; but the shuffle
-  // table is filled once per process, so compare against the values seen.
-  for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 4; ++j) {
-      EXPECT_GE(A[i][j], -1);
-      EXPECT_LE(A[i][j], 1);
-    }
-  for (int i = 1; i <= 12; ++i) {
-    EXPECT_GE(v[i], -1);
-    EXPECT_LE(v[i], 1);
+  // Both children start from the same generator state and shuffle table, so
+  // the matrix must hold the plain draws row by row.
+  auto matrix_run = run_console([] {
+    matrix A = randmat(3, 4, -1, 1);
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 4; ++j) std::printf("%.9g ", double(A[i][j]));
+    freemat(A, 3);
+  });
+  auto vector_run = run_console([] {
+    vector v = randvec(12, -1, 1);
+    for (int i = 1; i <= 12; ++i) std::printf("%.9g ", double(v[i]));
+    freevec(v);
+  });
+  auto draws_run = run_console([] {
+    for (int i = 1; i <= 12; ++i) std::printf("%.9g ", double(randu(-1, 1)));
+  });
+  EXPECT_EQ(matrix_run.out, draws_run.out);
+  EXPECT_EQ(vector_run.out, draws_run.out);
+  std::istringstream values(draws_run.out);
+  double x;
+  int count = 0;
+  while (values >> x) {
+    EXPECT_GE(x, -1);
+    EXPECT_LE(x, 1);
+    ++count;
   }
-  freemat(A, 3);
-  freevec(v);
+  EXPECT_EQ(count, 12);
 }
 
 // Argument checks: the exact report, and what happens after a continue.
@@ -159,7 +170,14 @@ TEST(Arrays, CountChecksReportThenGoOnSafely) {
       {"copyvec n=0", [] { copyvec(vector(), 0, vector()); }, report100("copyvec", 0, "0")},
       {"copymat n=-2", [] { copymat(matrix(), 1, -2, matrix()); }, report100("copymat", 4, "-2")},
       {"zeromat m=0", [] { zeromat(matrix(), 0, 1); }, report100("zeromat", 2, "0")},
-      {"freemat m=0", [] { freemat(mat(1, 1, ""), 0); }, report100("freemat", 2, "0")},
+      {"freemat m=0",  // releases only the handle block
+       [] {
+         matrix A = mat(1, 1, "");
+         vector row = A[1];
+         freemat(A, 0);
+         freevec(row);
+       },
+       report100("freemat", 2, "0")},
   };
   for (const check_case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,83 @@
+// Register-blocked sums of products along matrix rows, shared by the matrix
+// product and the LU routines. Private to the library.
+//
+// The kernels update a tile of C, a few rows by a few columns, with the terms
+// t = t0..t1 of a sum of products:
+//
+//   add:       C(i, j) = A(i, t) * B(t, j) + C(i, j)
+//   subtract:  C(i, j) = C(i, j) - A(i, t) * B(t, j)
+//
+// Every element takes its terms one at a time in increasing t, each product
+// and each sum rounded to a Real, exactly as the plain triple loop does; only
+// the order in which different elements are visited changes. The tile is
+// kept in local variables while the terms run, so the rows of B may be rows
+// of C itself as long as they are not the rows being updated, and the columns
+// of A that are read are not the columns being updated.
+#ifndef ZEMIK_BLOCKED_H
+#define ZEMIK_BLOCKED_H
+
+#include "zemik.h"
+
+namespace zemik::detail {
+
+enum class accumulate { add, subtract };
+
+template <accumulate Op, int Rows, int Cols>
+inline void update_tile(matrix C, int i, int j, matrix A, matrix B, int t0, int t1) {
+  Real* c[Rows];
+  const Real* a[Rows];
+  for (int r = 0; r < Rows; ++r) {
+    c[r] = C[i + r].data() + (j - 1);
+    a[r] = A[i + r].data();
+  }
+  Real acc[Rows][Cols];
+  for (int r = 0; r < Rows; ++r)
+    for (int q = 0; q < Cols; ++q) acc[r][q] = c[r][q];
+  // The fixed loops are unrolled in full, so that the tile lives in
+  // registers and the columns run in vector lanes.
+  for (int t = t0; t <= t1; ++t) {
+    const Real* b = B[t].data() + (j - 1);
+#pragma GCC unroll 8
+    for (int r = 0; r < Rows; ++r) {
+      const Real ar = a[r][t - 1];
+#pragma GCC unroll 32
+      for (int q = 0; q < Cols; ++q) {
+        if (Op == accumulate::add)
+          acc[r][q] = ar * b[q] + acc[r][q];
+        else
+          acc[r][q] = acc[r][q] - ar * b[q];
+      }
+    }
+  }
+  for (int r = 0; r < Rows; ++r)
+    for (int q = 0; q < Cols; ++q) c[r][q] = acc[r][q];
+}
+
+// Rows i..i+Rows-1 of C, columns j0..j1, terms t0..t1.
+template <accumulate Op, int Rows, int Cols>
+inline void update_rows(matrix C, int i, int j0, int j1, matrix A, matrix B, int t0, int t1) {
+  int j = j0;
+  for (; j + Cols - 1 <= j1; j += Cols) update_tile<Op, Rows, Cols>(C, i, j, A, B, t0, t1);
+  for (; j <= j1; ++j) update_tile<Op, Rows, 1>(C, i, j, A, B, t0, t1);
+}
+
+// Rows i0..i1 and columns j0..j1 of C receive the terms t0..t1 of A times B.
+// The terms are taken in blocks, so that the rows of B in use stay in the
+// cache while every row of C passes; a partial sum stored between two blocks
+// is the same Real the running sum would hold.
+template <accumulate Op>
+void update_block(matrix C, int i0, int i1, int j0, int j1, matrix A, matrix B, int t0, int t1) {
+  constexpr int block = 128;
+  constexpr int rows = 4;
+  constexpr int cols = 8;
+  for (int tb = t0; tb <= t1; tb += block) {
+    const int te = tb + block - 1 < t1 ? tb + block - 1 : t1;
+    int i = i0;
+    for (; i + rows - 1 <= i1; i += rows) update_rows<Op, rows, cols>(C, i, j0, j1, A, B, tb, te);
+    for (; i <= i1; ++i) update_rows<Op, 1, cols>(C, i, j0, j1, A, B, tb, te);
+  }
+}
+
+}  // namespace zemik::detail
+
+#endif  // ZEMIK_BLOCKED_H

@@ -1,0 +1,334 @@
+// Direct solution of square linear systems: Crout LU factorisation with
+// partial pivoting, substitution, the scaled one-call solver, determinant,
+// inverse, condition number, residual and the infinity norm.
+//
+// The factorisation and the inverse visit the elements in blocks for speed,
+// but every element receives its terms in the order of the plain loops given
+// with each routine, from the same start value, so the results are those
+// loops' results bit for bit.
+#include <cfloat>
+#include <cmath>
+
+#include "blocked.h"
+#include "internal.h"
+
+namespace zemik {
+
+namespace {
+
+using detail::accumulate;
+
+// Below this many rows or columns the blocked routines work element by element.
+constexpr int base_width = 16;
+
+// Exchanges two rows by their handles; no element moves.
+void swap_rows(matrix W, int i, int k) {
+  vector t = W[i];
+  W[i] = W[k];
+  W[k] = t;
+}
+
+// The pivot row for column k: the first row from k down with the largest
+// magnitude, so that on a tie the upper row stays.
+int pivot_row(matrix W, int k, int n) {
+  int p = k;
+  Real big = std::fabs(W[k][k]);
+  for (int i = k + 1; i <= n; ++i) {
+    const Real v = std::fabs(W[i][k]);
+    if (v > big) {
+      big = v;
+      p = i;
+    }
+  }
+  return p;
+}
+
+// Rows r0..r1 of X over columns j0..j1, which already hold the terms of the
+// rows before r0, solve with the lower-triangular rows of L:
+//   X(r, j) = X(r, j) - L(r, t) X(t, j) for t = r0..r-1 in order,
+//   then X(r, j) = X(r, j) / L(r, r).
+// The upper half of the rows is solved first; its terms reach the lower half
+// through the blocked kernel, in the same increasing order.
+void lower_solve(matrix L, matrix X, int r0, int r1, int j0, int j1) {
+  if (r1 - r0 < base_width) {
+    for (int r = r0; r <= r1; ++r) {
+      Real* x = X[r].data();
+      const Real* l = L[r].data();
+      for (int t = r0; t < r; ++t) {
+        const Real lt = l[t - 1];
+        const Real* xt = X[t].data();
+        for (int j = j0; j <= j1; ++j) x[j - 1] = x[j - 1] - lt * xt[j - 1];
+      }
+      const Real pivot = l[r - 1];
+      for (int j = j0; j <= j1; ++j) x[j - 1] = x[j - 1] / pivot;
+    }
+    return;
+  }
+  const int rm = r0 + (r1 - r0) / 2;
+  lower_solve(L, X, r0, rm, j0, j1);
+  detail::update_block<accumulate::subtract>(X, rm + 1, r1, j0, j1, L, X, r0, rm);
+  lower_solve(L, X, rm + 1, r1, j0, j1);
+}
+
+// Crout factorisation of columns k0..k1 of W, in place, rows exchanged by
+// handle (column n+1 holds the row numbers, which travel with the rows).
+// Every element of those columns holds the terms of the columns before k0;
+// the columns after k1 are not touched.
+//
+// The plain loops, for k = 1..n:
+//   W(i, k) = W(i, k) - W(i, j) W(j, k),  i = k..n, j = 1..k-1 in order;
+//   pivot on column k; exchange rows;
+//   W(k, j) = W(k, j) - W(k, i) W(i, j),  j = k+1..n, i = 1..k-1 in order;
+//   W(k, j) = W(k, j) / W(k, k).
+// Here a term reaches its element as soon as both factors are final, and
+// always in the same order: the left half of the columns is factorised, the
+// rows of U beside it are finished, the elements below take the left half's
+// terms through the blocked kernel, and the right half follows. The
+// determinant is updated in *d step by step; false at a pivot below tol.
+bool crout(matrix W, int n, int k0, int k1, Real tol, Real* d) {
+  if (k1 - k0 < base_width) {
+    for (int k = k0; k <= k1; ++k) {
+      const int p = pivot_row(W, k, n);
+      if (std::fabs(W[p][k]) < tol) return false;
+      if (p > k) {
+        swap_rows(W, p, k);
+        *d = -*d;
+      }
+      Real* wk = W[k].data();
+      const Real pivot = wk[k - 1];
+      for (int j = k + 1; j <= k1; ++j) wk[j - 1] = wk[j - 1] / pivot;
+      for (int i = k + 1; i <= n; ++i) {
+        Real* wi = W[i].data();
+        const Real l = wi[k - 1];
+        for (int j = k + 1; j <= k1; ++j) wi[j - 1] = wi[j - 1] - l * wk[j - 1];
+      }
+      *d = *d * pivot;
+    }
+    return true;
+  }
+  const int km = k0 + (k1 - k0) / 2;
+  if (!crout(W, n, k0, km, tol, d)) return false;
+  lower_solve(W, W, k0, km, km + 1, k1);
+  detail::update_block<accumulate::subtract>(W, km + 1, n, km + 1, k1, W, W, k0, km);
+  return crout(W, n, km + 1, k1, tol, d);
+}
+
+// The inverse from the factors, into B, column by column as the unit vectors
+// e_i are solved: c = P e_i, then L y = c, then U x = y. B's row r holds the
+// r-th component for every column at once.
+void invert_factors(matrix LU, vector perm, int n, matrix B) {
+  for (int r = 1; r <= n; ++r) {
+    Real* br = B[r].data();
+    for (int i = 1; i <= n; ++i) br[i - 1] = 0;
+    br[static_cast<int>(perm[r]) - 1] = 1;
+  }
+  // Forward: y(r) = c(r) - LU(r, j) y(j) for j = 1..r-1 in order, then / LU(r, r).
+  lower_solve(LU, B, 1, n, 1, n);
+  // Back: x(r) = y(r) - LU(r, j) x(j) for j = r+1..n in order. The nearest
+  // row comes first, so rows cannot share a pass; strips of columns can.
+  constexpr int strip = 32;
+  int c = 1;
+  for (; c + strip - 1 <= n; c += strip)
+    for (int r = n - 1; r >= 1; --r)
+      detail::update_tile<accumulate::subtract, 1, strip>(B, r, c, LU, B, r + 1, n);
+  for (; c <= n; ++c)
+    for (int r = n - 1; r >= 1; --r)
+      detail::update_tile<accumulate::subtract, 1, 1>(B, r, c, LU, B, r + 1, n);
+}
+
+// What condnum returns for a singular matrix.
+constexpr Real largest_real = FLT_MAX;
+
+}  // namespace
+
+Real singtol() { return epsilon() / 100; }
+
+int rowscale(matrix G, int n, int m) {
+  const Real tol = singtol();
+  for (int i = 1; i <= n; ++i) {
+    Real* g = G[i].data();
+    Real s = 0;
+    for (int j = 0; j < n; ++j)
+      if (std::fabs(g[j]) > s) s = std::fabs(g[j]);
+    if (s < tol) return 0;
+    for (int j = 0; j < m; ++j) g[j] = g[j] / s;
+  }
+  return 1;
+}
+
+Real matnorm(matrix A, int n) {
+  if (detail::bad_count(n, 1, "matnorm", 2)) return 0;
+  Real norm = 0;
+  for (int i = 1; i <= n; ++i) {
+    const Real* a = A[i].data();
+    Real s = 0;
+    for (int j = 0; j < n; ++j) s = s + std::fabs(a[j]);
+    if (s > norm) norm = s;
+  }
+  return norm;
+}
+
+Real lufac(matrix A, int n, matrix LU, vector perm) {
+  if (detail::bad_count(n, 1, "lufac", 2)) return 0;
+  const Real tol = singtol();
+  matrix W = mat(n, n + 1, "");
+  if (!W) return 0;
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) W[i][j] = A[i][j];
+    W[i][n + 1] = static_cast<Real>(i);
+  }
+  Real d = 1;
+  if (crout(W, n, 1, n, tol, &d)) {
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= n; ++j) LU[i][j] = W[i][j];
+      perm[i] = W[i][n + 1];
+    }
+  } else {
+    d = 0;
+    zeromat(LU, n, n);
+  }
+  freemat(W, n);
+  return d;
+}
+
+int lusub(matrix LU, vector perm, vector b, int n, vector x) {
+  if (detail::bad_count(n, 1, "lusub", 4)) return 0;
+  Real t = LU[1][1];
+  for (int i = 2; i <= n; ++i) t = t * LU[i][i];
+  if (t == 0) return 0;
+  vector c = vec(n, "");
+  if (!c) return 0;
+  vector y = vec(n, "");
+  if (!y) {
+    freevec(c);
+    return 0;
+  }
+  for (int i = 1; i <= n; ++i) c[i] = b[static_cast<int>(perm[i])];
+  for (int i = 1; i <= n; ++i) {
+    const Real* l = LU[i].data();
+    Real s = c[i];
+    for (int j = 1; j < i; ++j) s = s - l[j - 1] * y[j];
+    y[i] = s / l[i - 1];
+  }
+  // x may be b: b was read in full into c above.
+  for (int i = n; i >= 1; --i) {
+    const Real* u = LU[i].data();
+    Real s = y[i];
+    for (int j = i + 1; j <= n; ++j) s = s - u[j - 1] * x[j];
+    x[i] = s;
+  }
+  freevec(c);
+  freevec(y);
+  return 1;
+}
+
+int ludec(matrix A, vector b, int n, vector x) {
+  if (detail::bad_count(n, 1, "ludec", 3)) return 0;
+  const Real tol = singtol();
+  if (n == 1) {
+    if (std::fabs(A[1][1]) < tol) return 0;
+    x[1] = b[1] / A[1][1];
+    return 1;
+  }
+  matrix LU = mat(n, n, "");
+  vector perm = vec(n, "");
+  matrix G = mat(n, n + 1, "");
+  vector s = vec(n, "");
+  int result = 0;
+  if (LU && perm && G && s) {
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) G[i][j] = A[i][j];
+    putcol(G, n, n + 1, n + 1, b);
+    rowscale(G, n, n + 1);  // a row below the tolerance is left to the factorisation
+    getcol(G, n, n + 1, n + 1, s);
+    if (lufac(G, n, LU, perm) != 0) result = lusub(LU, perm, s, n, x);
+  }
+  freemat(LU, n);
+  freevec(perm);
+  freemat(G, n);
+  freevec(s);
+  return result;
+}
+
+Real det(matrix A, int n) {
+  if (detail::bad_count(n, 1, "det", 2)) return 0;
+  if (n == 1) return A[1][1];
+  matrix LU = mat(n, n, "");
+  vector perm = vec(n, "");
+  Real d = 0;
+  if (LU && perm) d = lufac(A, n, LU, perm);
+  freemat(LU, n);
+  freevec(perm);
+  return d;
+}
+
+Real inv(matrix A, int n, matrix B) {
+  if (detail::bad_count(n, 1, "inv", 2)) return 0;
+  const Real tol = singtol();
+  if (n == 1) {
+    const Real a = A[1][1];
+    if (std::fabs(a) < tol) return 0;
+    B[1][1] = 1 / a;
+    return a;
+  }
+  matrix LU = mat(n, n, "");
+  vector perm = vec(n, "");
+  Real d = 0;
+  if (LU && perm) d = lufac(A, n, LU, perm);
+  // A is not read again, so B may be A. With d non-zero the product of the
+  // pivots cannot be 0 either (it has d's magnitude), so every column solves.
+  if (d != 0) invert_factors(LU, perm, n, B);
+  freemat(LU, n);
+  freevec(perm);
+  return d;
+}
+
+Real condnum(matrix A, int n, int q) {
+  if (detail::bad_count(n, 1, "condnum", 2)) return largest_real;
+  detail::bad_count(q, 0, "condnum", 3);
+  const Real tol = singtol();
+  if (n == 1) return std::fabs(A[1][1]) < tol ? largest_real : 1;
+  const Real a = matnorm(A, n);
+  if (q <= 0) {
+    matrix B = mat(n, n, "");
+    if (!B) return largest_real;
+    const Real d = inv(A, n, B);
+    const Real k = d != 0 ? a * matnorm(B, n) : largest_real;
+    freemat(B, n);
+    return k;
+  }
+  // The largest growth of A^-1 seen on q random vectors.
+  matrix LU = mat(n, n, "");
+  vector perm = vec(n, "");
+  vector y = vec(n, "");
+  Real k = largest_real;
+  if (LU && perm && y && lufac(A, n, LU, perm) != 0) {
+    Real r = 0;
+    for (int t = 1; t <= q; ++t) {
+      vector x = randvec(n, -1, 1);
+      if (!x) break;
+      lusub(LU, perm, x, n, y);
+      const Real ratio = vecnorm(y, n) / vecnorm(x, n);
+      if (ratio >= r) r = ratio;
+      freevec(x);
+    }
+    k = a * r;
+  }
+  freemat(LU, n);
+  freevec(perm);
+  freevec(y);
+  return k;
+}
+
+Real residual(matrix A, vector b, vector x, int n) {
+  if (detail::bad_count(n, 1, "residual", 4)) return 0;
+  vector r = vec(n, "");
+  if (!r) return 0;
+  matvec(A, x, n, n, r);
+  for (int i = 1; i <= n; ++i) r[i] = b[i] - r[i];
+  const Real norm = vecnorm(r, n);
+  freevec(r);
+  return norm;
+}
+
+}  // namespace zemik

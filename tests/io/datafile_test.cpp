@@ -1,0 +1,589 @@
+// Matlab data files: the block layouts, round trips through the readers and
+// through Octave, and readers that survive damaged files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "octave.h"
+#include "zemik.h"
+
+using namespace zemik;
+using zemik_test::read_file;
+using zemik_test::run_console;
+using zemik_test::temp_dir;
+
+namespace {
+
+// The value a Real has after "%g" and reading back: six significant digits.
+double written(Real x) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(x));
+  return std::strtod(buf, nullptr);
+}
+
+std::string report(int code, const char* fname, int argno, double value) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf,
+                "\n*** ZEMIK error %i in function %s.\n    Argument %i out of range. The value "
+                "was %g. ***\n\nEnter x to exit, or c to continue ... ",
+                code, fname, argno, value);
+  return buf;
+}
+
+// A file opened for reading, closed when the object goes.
+struct in_file {
+  explicit in_file(const std::string& path) : f(std::fopen(path.c_str(), "r")) {}
+  ~in_file() {
+    if (f != nullptr) std::fclose(f);
+  }
+  std::FILE* f;
+};
+
+void write_text(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+// One array of each kind, with rows longer than 7 elements and values that
+// "%g" rounds; freed when the object goes.
+struct sample_arrays {
+  vector v = vec(9, "1.5 -2 3e-05 4 5 6 7 8 123456");
+  cvector z = cvec(3, "1 -2, 0 0, -3.25 1e+10");
+  matrix A = mat(3, 15, "");
+  cmatrix Z = cmat(2, 9, "");
+  sample_arrays() {
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 15; ++j) A[i][j] = static_cast<Real>(i * 100 + j) / 7;
+    for (int i = 1; i <= 2; ++i)
+      for (int j = 1; j <= 9; ++j)
+        Z[i][j] = {static_cast<Real>(i - j), static_cast<Real>(i * j) / 3};
+  }
+  ~sample_arrays() {
+    freevec(v);
+    freecvec(z);
+    freemat(A, 3);
+    freecmat(Z, 2);
+  }
+  // Appends every block to the file, in the order v, z, A, Z.
+  void write(const std::string& file) const {
+    putvec(v, 9, "v", file.c_str(), 0);
+    putcvec(z, 3, "z", file.c_str(), 0);
+    putmat(A, 3, 15, "A", file.c_str(), 0);
+    putcmat(Z, 2, 9, "Z", file.c_str(), 0);
+  }
+};
+
+TEST(Mfile, CompletesTheLastPathComponent) {
+  const char* cases[][2] = {
+      {"fig972", "fig972.m"},     {"result.dat", "result.m"}, {"data.txt", "data.m"},
+      {"a.b.c", "a.m"},           {".hidden", ".m"},          {"", ".m"},
+      {"out/run.1", "out/run.m"}, {"../data", "../data.m"},   {"d.x/y.z", "d.x/y.m"},
+      {"already.m", "already.m"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    char out[64];
+    mfile(c[0], out);
+    EXPECT_STREQ(out, c[1]);
+  }
+  // A long name is completed whole.
+  const std::string name(300, 'n');
+  std::vector<char> out(name.size() + 3);
+  mfile(name.c_str(), out.data());
+  EXPECT_EQ(std::string(out.data()), name + ".m");
+}
+
+TEST(Writers, BlockLayouts) {
+  temp_dir dir;
+  const std::string file = dir.file("block");
+  struct layout {
+    const char* what;
+    std::function<void()> write;
+    const char* text;
+  };
+  vector x = vec(3, "1,2,3");
+  matrix A = mat(2, 2, "100 -200, -200 401");
+  matrix R7 = mat(1, 7, "1 2 3 4 5 6 7");
+  matrix R8 = mat(2, 8, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16");
+  matrix R15 = mat(1, 15, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15");
+  cvector z = cvec(2, "1 -2, 0.5 3e-07");
+  cmatrix Z = cmat(2, 8, "1 -1 2 2 3 3 4 4 5 5 6 6 7 7 8 -8 9 9 0 0 0 0 0 0 0 0 0 0 0 0 -1 1");
+  const layout cases[] = {
+      {"vector", [&] { putvec(x, 3, "x", file.c_str(), 1); }, "3;\nx = [\n1\n2\n3\n];\n"},
+      {"matrix", [&] { putmat(A, 2, 2, "A", file.c_str(), 1); },
+       "2;\n2;\nA = [\n100 -200\n-200 401\n];\n"},
+      {"row of 7", [&] { putmat(R7, 1, 7, "R", file.c_str(), 1); },
+       "1;\n7;\nR = [\n1 2 3 4 5 6 7\n];\n"},
+      {"rows of 8", [&] { putmat(R8, 2, 8, "R", file.c_str(), 1); },
+       "2;\n8;\nR = [\n1 2 3 4 5 6 7 ...\n8\n9 10 11 12 13 14 15 ...\n16\n];\n"},
+      {"row of 15", [&] { putmat(R15, 1, 15, "R", file.c_str(), 1); },
+       "1;\n15;\nR = [\n1 2 3 4 5 6 7 ...\n8 9 10 11 12 13 14 ...\n15\n];\n"},
+      {"complex vector", [&] { putcvec(z, 2, "z", file.c_str(), 1); },
+       "2;\nz = [\n1 + j*-2\n0.5 + j*3e-07\n];\n"},
+      {"complex matrix", [&] { putcmat(Z, 2, 8, "Z", file.c_str(), 1); },
+       "2;\n8;\nZ = [\n1 + j*-1 2 + j*2 3 + j*3 4 + j*4 5 + j*5 6 + j*6 7 + j*7 ...\n"
+       "8 + j*-8\n9 + j*9 0 + j*0 0 + j*0 0 + j*0 0 + j*0 0 + j*0 0 + j*0 ...\n-1 + j*1\n];\n"},
+  };
+  for (const layout& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.write();
+    EXPECT_EQ(read_file(file + ".m"), c.text);
+  }
+  freevec(x);
+  freemat(A, 2);
+  freemat(R7, 1);
+  freemat(R8, 2);
+  freemat(R15, 1);
+  freecvec(z);
+  freecmat(Z, 2);
+}
+
+TEST(Writers, AppendModeCollectsBlocksThatReadBackInTurn) {
+  temp_dir dir;
+  const std::string file = dir.file("both.txt");  // completed to both.m
+  vector x = vec(3, "1,2,3");
+  vector y = vec(2, "-4.5,1e-20");
+  putvec(x, 3, "x", file.c_str(), 1);
+  putvec(y, 2, "y", file.c_str(), 0);
+  EXPECT_EQ(read_file(dir.file("both.m")), "3;\nx = [\n1\n2\n3\n];\n2;\ny = [\n-4.5\n1e-20\n];\n");
+  putvec(y, 2, "y", file.c_str(), 1);  // mode 1 empties the file first
+  EXPECT_EQ(read_file(dir.file("both.m")), "2;\ny = [\n-4.5\n1e-20\n];\n");
+  freevec(x);
+  freevec(y);
+}
+
+// Every writer's block comes back from its reader, several blocks in one
+// file behind comment and blank lines, and the end of the file gives a null
+// handle with zero counts.
+TEST(Readers, RoundTripOfEveryKindInOneFile) {
+  temp_dir dir;
+  const std::string file = dir.file("all.m");
+  write_text(file, "% written by the test\n\n%" + std::string(200, 'c') + "\n\n");
+  const sample_arrays arrays;
+  const vector v = arrays.v;
+  const cvector z = arrays.z;
+  const matrix A = arrays.A;
+  const cmatrix Z = arrays.Z;
+  arrays.write(file);
+
+  in_file in(file);
+  ASSERT_NE(in.f, nullptr);
+  int n = -1, m = -1;
+  vector v2 = getvec(in.f, &n);
+  ASSERT_EQ(n, 9);
+  for (int i = 1; i <= 9; ++i) EXPECT_EQ(v2[i], static_cast<Real>(written(v[i]))) << i;
+  cvector z2 = getcvec(in.f, &n);
+  ASSERT_EQ(n, 3);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(z2[i].re, static_cast<Real>(written(z[i].re))) << i;
+    EXPECT_EQ(z2[i].im, static_cast<Real>(written(z[i].im))) << i;
+  }
+  matrix A2 = getmat(in.f, &m, &n);
+  ASSERT_EQ(m, 3);
+  ASSERT_EQ(n, 15);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 15; ++j) EXPECT_EQ(A2[i][j], static_cast<Real>(written(A[i][j])));
+  cmatrix Z2 = getcmat(in.f, &m, &n);
+  ASSERT_EQ(m, 2);
+  ASSERT_EQ(n, 9);
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 9; ++j) {
+      EXPECT_EQ(Z2[i][j].re, static_cast<Real>(written(Z[i][j].re)));
+      EXPECT_EQ(Z2[i][j].im, static_cast<Real>(written(Z[i][j].im)));
+    }
+  // The end of the file: no report, a null handle, zero counts.
+  EXPECT_FALSE(getvec(in.f, &n));
+  EXPECT_EQ(n, 0);
+  EXPECT_FALSE(getcmat(in.f, &m, &n));
+  EXPECT_EQ(m, 0);
+  EXPECT_EQ(n, 0);
+  freevec(v2);
+  freecvec(z2);
+  freemat(A2, 3);
+  freecmat(Z2, 2);
+}
+
+TEST(Writers, FileThatCannotBeOpenedIsReportedWithTheCompletedName) {
+  temp_dir dir;
+  const std::string file = dir.file("missing/out.txt");
+  vector v = vec(2, "1 2");
+  matrix A = mat(1, 1, "5");
+  auto got = run_console(
+      [&] {
+        putvec(v, 2, "v", file.c_str(), 1);
+        putmat(A, 1, 1, "A", file.c_str(), 0);
+      },
+      "cc");
+  const std::string shown = dir.file("missing/out.m");
+  const std::string tail = ". ***\n\nEnter x to exit, or c to continue ... ";
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out, "\n*** ZEMIK error 102 in function putvec.\n    Could not output to file " +
+                         shown + tail + "\n*** ZEMIK error 102 in function putmat.\n    " +
+                         "Could not output to file " + shown + tail);
+  EXPECT_FALSE(zemik_test::file_exists(dir.file("missing")));
+  freevec(v);
+  freemat(A, 1);
+}
+
+// Counts are checked after the file is opened; going on writes the count
+// lines and the name line only.
+TEST(Writers, BadCountsWriteTheHeadOfTheBlockOnly) {
+  temp_dir dir;
+  const std::string file = dir.file("bad");
+  vector v = vec(1, "7");
+  matrix A = mat(1, 1, "7");
+  cvector z = cvec(1, "7 1");
+  struct bad {
+    std::function<void()> write;
+    std::string reports;
+    const char* text;
+  };
+  const bad cases[] = {
+      {[&] { putvec(v, 0, "v", file.c_str(), 1); }, report(100, "putvec", 3, 0), "0;\nv = [\n"},
+      {[&] { putcvec(z, -2, "z", file.c_str(), 1); }, report(100, "putcvec", 3, -2),
+       "-2;\nz = [\n"},
+      {[&] { putmat(A, 0, 1, "A", file.c_str(), 1); }, report(100, "putmat", 3, 0),
+       "0;\n1;\nA = [\n"},
+      {[&] { putmat(A, 0, -1, "A", file.c_str(), 1); },
+       report(100, "putmat", 3, 0) + report(100, "putmat", 4, -1), "0;\n-1;\nA = [\n"},
+  };
+  for (const bad& c : cases) {
+    auto got = run_console(c.write, "cc");
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.out, c.reports);
+    EXPECT_EQ(read_file(file + ".m"), c.text);
+  }
+  // x at the report ends the program, as at every report.
+  EXPECT_EQ(run_console([&] { putvec(v, 0, "v", file.c_str(), 1); }, "x").status, 1);
+  freevec(v);
+  freemat(A, 1);
+  freecvec(z);
+}
+
+TEST(Readers, NullStreamIsReportedAndGivesNothing) {
+  auto got = run_console(
+      [] {
+        int m = 5, n = 5;
+        bool all_null = !getvec(nullptr, &n) && n == 0;
+        all_null = all_null && !getcvec(nullptr, &n) && n == 0;
+        all_null = all_null && !getmat(nullptr, &m, &n) && m == 0 && n == 0;
+        all_null = all_null && !getcmat(nullptr, &m, &n) && m == 0 && n == 0;
+        all_null = all_null && !getsvec(nullptr, &m, &n) && m == 0 && n == 0;
+        std::printf(all_null ? "\nnull" : "\nnot null");
+      },
+      "ccccc");
+  std::string expected;
+  for (const char* f : {"getvec", "getcvec", "getmat", "getcmat", "getsvec"})
+    expected += std::string("\n*** ZEMIK error 103 in function ") + f +
+                ".\n    File not opened for input. ***\n\nEnter x to exit, or c to continue ... ";
+  EXPECT_EQ(got.out, expected + "\nnull");
+}
+
+// Files that are not laid out as the writers lay them out: each is reported
+// once, with the reader's name and the element that could not be read (0 for
+// a count line), or by the allocator for a count below 1.
+TEST(Readers, DamagedBlocksAreReported) {
+  struct damaged {
+    const char* text;
+    bool matrix;
+    std::string reports;
+    int rows, cols;             // counts returned
+    std::vector<float> values;  // elements returned, in storage order
+  };
+  const damaged cases[] = {
+      {"3;\nx = [\n1\nabc\n3\n];\n", false, report(100, "getvec", 1, 2), 0, 3, {1, 0, 0}},
+      {"x;\nx = [\n1\n];\n", false, report(100, "getvec", 1, 0), 0, 0, {}},
+      {"0;\nx = [\n];\n", false, report(100, "vec", 1, 0), 0, 0, {}},
+      {"-4;\nx = [\n];\n",
+       false,
+       report(100, "vec", 1, -4) +
+           "\n*** ZEMIK error 101 in function vec.\n    Insufficient memory. Attempt to allocate "
+           "-16 bytes. ***\n\nEnter x to exit, or c to continue ... ",
+       0,
+       0,
+       {}},
+      {"2000000000;\nx = [\n1\n];\n", false, report(100, "getvec", 1, 0), 0, 0, {}},
+      {"2;\n3;\nA = [\n1 2 3\n4 x 6\n];\n",
+       true,
+       report(100, "getmat", 1, 5),
+       2,
+       3,
+       {1, 2, 3, 4, 0, 0}},
+      {"2;\n\nA = [\n1 2\n3 4\n];\n", true, report(100, "getmat", 1, 0), 0, 0, {}},
+      {"0;\n3;\nA = [\n];\n", true, report(100, "mat", 1, 0), 0, 0, {}},
+      {"2;\n0;\nA = [\n];\n", true, report(100, "mat", 2, 0), 0, 0, {}},
+      {"65536;\n65536;\nA = [\n1\n];\n", true, report(100, "getmat", 1, 0), 0, 0, {}},
+  };
+  temp_dir dir;
+  const std::string file = dir.file("damaged.m");
+  for (const damaged& c : cases) {
+    SCOPED_TRACE(c.text);
+    write_text(file, c.text);
+    auto got = run_console(
+        [&] {
+          in_file in(file);
+          int m = -1, n = -1;
+          std::vector<float> values;
+          if (c.matrix) {
+            matrix A = getmat(in.f, &m, &n);
+            for (int i = 1; i <= m; ++i)
+              for (int j = 1; j <= n; ++j) values.push_back(A[i][j]);
+            if (A) freemat(A, m);
+          } else {
+            vector v = getvec(in.f, &n);
+            m = 0;
+            for (int i = 1; i <= n; ++i) values.push_back(v[i]);
+            freevec(v);
+          }
+          std::printf("|%i %i", m, n);
+          for (float x : values) std::printf(" %g", static_cast<double>(x));
+        },
+        "cc");
+    EXPECT_EQ(got.status, 0);
+    std::ostringstream tail;
+    tail << "|" << c.rows << " " << c.cols;
+    for (float x : c.values) tail << " " << x;
+    EXPECT_EQ(got.out, c.reports + tail.str());
+  }
+}
+
+// Each reader, on its block cut short at every byte: no crash, no hang, no
+// leak; an empty file is a clean end, a cut inside the data is reported,
+// and a cut after the last element gives every value.
+TEST(Readers, EveryTruncationOfABlock) {
+  temp_dir dir;
+  const std::string full = dir.file("full.m");
+  const std::string cut = dir.file("cut.m");
+  vector v = vec(9, "1 -2.5 3 4 5 6 7 8 9");
+  cvector z = cvec(2, "1 -2, 3.5 4");
+  matrix A = mat(2, 8, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16.25");
+  cmatrix Z = cmat(1, 8, "1 1 2 2 3 3 4 4 5 5 6 6 7 7 8 -8");
+  struct kind {
+    const char* name;
+    std::function<void()> write;
+    std::function<std::string(std::FILE*)> read;  // the values read, or "null"
+  };
+  auto values = [](auto handle, int count, auto get) {
+    if (!handle) return std::string("null");
+    std::string s;
+    for (int i = 1; i <= count; ++i) s += get(handle, i) + ",";
+    return s;
+  };
+  auto real = [](Real x) { return std::to_string(x); };
+  const kind kinds[] = {
+      {"getvec", [&] { putvec(v, 9, "v", full.c_str(), 1); },
+       [&](std::FILE* f) {
+         int n;
+         vector r = getvec(f, &n);
+         std::string s = values(r, n, [&](vector h, int i) { return real(h[i]); });
+         freevec(r);
+         return s;
+       }},
+      {"getcvec", [&] { putcvec(z, 2, "z", full.c_str(), 1); },
+       [&](std::FILE* f) {
+         int n;
+         cvector r = getcvec(f, &n);
+         std::string s =
+             values(r, n, [&](cvector h, int i) { return real(h[i].re) + " " + real(h[i].im); });
+         freecvec(r);
+         return s;
+       }},
+      {"getmat", [&] { putmat(A, 2, 8, "A", full.c_str(), 1); },
+       [&](std::FILE* f) {
+         int m, n;
+         matrix r = getmat(f, &m, &n);
+         std::string s = values(
+             r, m * n, [&](matrix h, int k) { return real(h[(k - 1) / n + 1][(k - 1) % n + 1]); });
+         if (r) freemat(r, m);
+         return s;
+       }},
+      {"getcmat", [&] { putcmat(Z, 1, 8, "Z", full.c_str(), 1); },
+       [&](std::FILE* f) {
+         int m, n;
+         cmatrix r = getcmat(f, &m, &n);
+         std::string s = values(r, m * n, [&](cmatrix h, int k) {
+           complex c = h[(k - 1) / n + 1][(k - 1) % n + 1];
+           return real(c.re) + " " + real(c.im);
+         });
+         if (r) freecmat(r, m);
+         return s;
+       }},
+  };
+  for (const kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    k.write();
+    const std::string text = read_file(full);
+    const std::string expected = [&] {
+      in_file in(full);
+      return k.read(in.f);
+    }();
+    // The data ends with the line end after the last element.
+    const std::size_t data_end = text.rfind("];\n");
+    auto got = run_console(
+        [&] {
+          for (std::size_t len = 0; len <= text.size(); ++len) {
+            write_text(cut, text.substr(0, len));
+            in_file in(cut);
+            std::printf("\n@%zu %s\n", len, k.read(in.f).c_str());
+          }
+        },
+        std::string(2 * text.size(), 'c'), 120);
+    ASSERT_EQ(got.status, 0);
+    // Each marker line is preceded by what the read printed.
+    std::size_t from = 0;
+    const std::string banner = std::string("*** ZEMIK error 100 in function ") + k.name + ".";
+    for (std::size_t len = 0; len <= text.size(); ++len) {
+      SCOPED_TRACE(len);
+      const std::string marker = "\n@" + std::to_string(len) + " ";
+      const std::size_t at = got.out.find(marker, from);
+      ASSERT_NE(at, std::string::npos);
+      const std::string before = got.out.substr(from, at - from);
+      const std::size_t line_end = got.out.find('\n', at + 1);
+      const std::string result = got.out.substr(at + marker.size(), line_end - at - marker.size());
+      from = line_end + 1;
+      if (len == 0) {
+        EXPECT_EQ(before, "");
+        EXPECT_EQ(result, "null");
+      } else if (len < data_end) {
+        EXPECT_NE(before.find(banner), std::string::npos) << before;
+      } else {
+        EXPECT_EQ(before, "");
+        EXPECT_EQ(result, expected);
+      }
+    }
+  }
+  freevec(v);
+  freecvec(z);
+  freemat(A, 2);
+  freecmat(Z, 1);
+}
+
+TEST(Readers, SkipcommCountsCommentAndBlankLines) {
+  temp_dir dir;
+  const std::string file = dir.file("c.m");
+  const std::string long_comment(150, 'k');
+  write_text(file, "% first\n\n%" + long_comment + "\n\n12;\n");
+  in_file in(file);
+  char buf[80] = "untouched";
+  EXPECT_EQ(skipcomm(in.f, '%', buf), 4);
+  EXPECT_EQ(std::string(buf), long_comment.substr(0, 79));
+  EXPECT_EQ(std::fgetc(in.f), '1');  // the first character of the block is put back
+  write_text(file, "%only a comment");
+  in_file in2(file);
+  EXPECT_EQ(skipcomm(in2.f, '%', buf), -1);
+  EXPECT_STREQ(buf, "only a comment");
+}
+
+TEST(Putcomm, PrefixesEveryLine) {
+  struct row {
+    const char* text;
+    const char* written;
+  };
+  const row rows[] = {{"one", ";one\n"}, {"a\nb", ";a\n;b\n"}, {"", ""}, {"end\n", ";end\n;\n"}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.text);
+    std::FILE* f = std::tmpfile();
+    putcomm(f, r.text);
+    std::rewind(f);
+    char buf[64] = {0};
+    std::size_t got = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    EXPECT_EQ(std::string(buf, got), r.written);
+  }
+}
+
+// The width comes from the first line; a longer line fills several strings;
+// the last line counts even without its line end.
+TEST(Getsvec, ReadsTheLinesAfterTheComments) {
+  temp_dir dir;
+  const std::string file = dir.file("lines.txt");
+  write_text(file, "% names\n\nabc\nde\n\nabcdefgh\nlast");
+  in_file in(file);
+  int m = 0, n = 0;
+  svector S = getsvec(in.f, &m, &n);
+  ASSERT_TRUE(S);
+  EXPECT_EQ(n, 5);  // "abc\n" and 1
+  const char* expected[] = {"abc\n", "de\n", "\n", "abcd", "efgh", "\n", "last"};
+  ASSERT_EQ(m, 7);
+  for (int i = 1; i <= m; ++i) EXPECT_STREQ(S[i], expected[i - 1]) << i;
+  freesvec(S, m);
+}
+
+// Lines are read from where the stream stood, not from the file's start.
+TEST(Getsvec, ReadsFromTheCurrentPosition) {
+  temp_dir dir;
+  const std::string file = dir.file("mixed.m");
+  write_text(file, "1;\nx = [\n5\n];\n% notes\nfirst note\nsecond\n");
+  in_file in(file);
+  int m = 0, n = 0;
+  vector x = getvec(in.f, &n);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(x[1], 5);
+  svector S = getsvec(in.f, &m, &n);
+  ASSERT_EQ(m, 2);
+  EXPECT_STREQ(S[1], "first note\n");
+  EXPECT_STREQ(S[2], "second\n");
+  freesvec(S, m);
+  freevec(x);
+  EXPECT_FALSE(getsvec(in.f, &m, &n));  // clean end of file
+  EXPECT_EQ(m, 0);
+}
+
+// Octave, the real client of these files, loads what every writer wrote with
+// the values the library's own readers give.
+TEST(Octave, LoadsEveryKindOfBlock) {
+  if (!zemik_test::octave_available()) GTEST_SKIP() << zemik_test::no_octave;
+  temp_dir dir;
+  const sample_arrays arrays;
+  const vector v = arrays.v;
+  const cvector z = arrays.z;
+  const matrix A = arrays.A;
+  const cmatrix Z = arrays.Z;
+  arrays.write(dir.file("blocks"));
+  std::ostringstream expected;
+  expected.precision(17);
+  auto put = [&](const char* name, int rows, int cols) {
+    expected << name << " " << rows << " " << cols << "\n";
+  };
+  put("v", 9, 1);
+  for (int i = 1; i <= 9; ++i) expected << written(v[i]) << " 0\n";
+  put("z", 3, 1);
+  for (int i = 1; i <= 3; ++i) expected << written(z[i].re) << " " << written(z[i].im) << "\n";
+  put("A", 3, 15);
+  for (int j = 1; j <= 15; ++j)  // Octave lists column by column
+    for (int i = 1; i <= 3; ++i) expected << written(A[i][j]) << " 0\n";
+  put("Z", 2, 9);
+  for (int j = 1; j <= 9; ++j)
+    for (int i = 1; i <= 2; ++i)
+      expected << written(Z[i][j].re) << " " << written(Z[i][j].im) << "\n";
+  auto got = zemik_test::run_octave(
+      "blocks;\n"
+      "for name = {'v', 'z', 'A', 'Z'}\n"
+      "  x = eval(name{1});\n"
+      "  printf('%s %d %d\\n', name{1}, rows(x), columns(x));\n"
+      "  printf('%.17g %.17g\\n', [real(x(:)) imag(x(:))].');\n"
+      "end\n",
+      dir.path());
+  EXPECT_EQ(got.status, 0) << got.errors;
+  // Octave writes the same numbers in its own way; compare them as numbers.
+  std::istringstream want(expected.str()), have(got.out);
+  std::string w, h;
+  while (want >> w) {
+    ASSERT_TRUE(have >> h) << got.out;
+    if (std::isalpha(static_cast<unsigned char>(w[0])))
+      EXPECT_EQ(h, w);
+    else
+      EXPECT_EQ(std::strtod(h.c_str(), nullptr), std::strtod(w.c_str(), nullptr)) << w;
+  }
+  EXPECT_FALSE(have >> h) << "extra output: " << got.out;
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+// LU factorisation, solvers, determinant, inverse, condition number and
+// residual: worked examples, singular matrices, argument errors, failed
+// allocations, and accuracy against a double-precision reference.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "internal.h"
+#include "zemik.h"
+
+using namespace zemik;
+using zemik_test::run_console;
+
+namespace {
+
+std::string g4(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4g", v);
+  return buf;
+}
+
+bool same_bits(Real a, Real b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool all_equal(matrix A, int m, int n, Real v) {
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j)
+      if (!same_bits(A[i][j], v)) return false;
+  return true;
+}
+
+bool all_equal(vector x, int n, Real v) {
+  for (int i = 1; i <= n; ++i)
+    if (!same_bits(x[i], v)) return false;
+  return true;
+}
+
+TEST(LuExample, NearlySingularTwoByTwo) {
+  // det 100, inverse (4.01 2; 2 1); the first pivot is row 2 since |-200| > 100.
+  matrix A = mat(2, 2, "100 -200, -200 401");
+  matrix LU = mat(2, 2, ""), B = mat(2, 2, "");
+  vector perm = vec(2, "");
+  const Real d = lufac(A, 2, LU, perm);
+  EXPECT_NEAR(d, 100, 0.01);
+  EXPECT_EQ(perm[1], 2);
+  EXPECT_EQ(perm[2], 1);
+  EXPECT_EQ(LU[1][1], -200);  // L's diagonal is stored, U's is not
+  EXPECT_EQ(LU[1][2], 401.0f / -200.0f);
+  EXPECT_TRUE(same_bits(det(A, 2), d));
+
+  // What the condition-number program shows.
+  EXPECT_TRUE(same_bits(inv(A, 2, B), d));
+  EXPECT_EQ(g4(B[1][1]) + " " + g4(B[1][2]) + " / " + g4(B[2][1]) + " " + g4(B[2][2]),
+            "4.01 2 / 2 1");
+  const Real k = condnum(A, 2, 0);
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.4lg", static_cast<double>(k));
+  EXPECT_STREQ(shown, "3612");
+  EXPECT_NEAR(k, 601 * 6.01, 1.0);
+  freemat(A, 2);
+  freemat(LU, 2);
+  freemat(B, 2);
+  freevec(perm);
+}
+
+TEST(LuExample, InterchangesSetTheDeterminantSign) {
+  struct row {
+    const char* A;
+    Real perm1, perm2, det;
+  };
+  const row rows[] = {
+      {"1 2, -1 3", 1, 2, 5},  // tie in column 1: the upper row stays, no sign change
+      {"-1 3, 1 2", 1, 2, -5},
+      {"1 2, 3 4", 2, 1, -2},  // one interchange
+      {"3 4, 1 2", 1, 2, 2},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.A);
+    matrix A = mat(2, 2, r.A), LU = mat(2, 2, "");
+    vector perm = vec(2, "");
+    EXPECT_NEAR(lufac(A, 2, LU, perm), r.det, 4 * epsilon());
+    EXPECT_EQ(perm[1], r.perm1);
+    EXPECT_EQ(perm[2], r.perm2);
+    freemat(A, 2);
+    freemat(LU, 2);
+    freevec(perm);
+  }
+}
+
+// Every routine signals a singular matrix by its result alone: no output,
+// LU zeroed, perm, x and B untouched.
+TEST(Singular, EveryRoutineByItsResultAlone) {
+  auto body = [] {
+    matrix A = mat(3, 3, "1 2 3, 4 5 7, 1 2 3");  // rows 1 and 3 equal
+    matrix LU = mat(3, 3, "7 7 7 7 7 7 7 7 7"), B = mat(3, 3, "6 6 6 6 6 6 6 6 6");
+    vector perm = vec(3, "9 9 9"), b = vec(3, "1 2 3"), x = vec(3, "5 5 5");
+    bool ok = lufac(A, 3, LU, perm) == 0 && all_equal(LU, 3, 3, 0) && all_equal(perm, 3, 9);
+    ok = ok && ludec(A, b, 3, x) == 0 && all_equal(x, 3, 5);
+    ok = ok && det(A, 3) == 0;
+    ok = ok && inv(A, 3, B) == 0 && all_equal(B, 3, 3, 6);
+    ok = ok && condnum(A, 3, 0) == FLT_MAX && condnum(A, 3, 4) == FLT_MAX;
+    // A zero on LU's diagonal makes the product 0: lusub refuses.
+    matrix Z = mat(3, 3, "1 0 0, 0 0 0, 0 0 1");
+    vector one23 = vec(3, "1 2 3");
+    ok = ok && lusub(Z, one23, b, 3, x) == 0 && all_equal(x, 3, 5);
+    // A row whose coefficients are all below the tolerance: scaling stops
+    // there and the factorisation finds the matrix singular.
+    matrix T = mat(2, 2, "1 2, 1e-10 -1e-10");
+    ok = ok && ludec(T, b, 2, x) == 0 && all_equal(x, 3, 5);
+    for (matrix M : {A, LU, B, Z}) freemat(M, 3);
+    freemat(T, 2);
+    for (vector v : {perm, b, x, one23}) freevec(v);
+    if (!ok) std::exit(3);
+  };
+  const auto r = run_console(body);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(Singular, OneByOne) {
+  struct row {
+    const char* a;
+    int ludec;
+    Real x, inv, b11, det, cond;
+  };
+  const row rows[] = {
+      {"4", 1, 0.75f, 4, 0.25f, 4, 1},
+      {"1e-10", 0, -1, 0, -1, 1e-10f, FLT_MAX},  // below the tolerance of about 1.19e-9
+      {"0", 0, -1, 0, -1, 0, FLT_MAX},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.a);
+    matrix A = mat(1, 1, r.a), B = mat(1, 1, "-1");
+    vector b = vec(1, "3"), x = vec(1, "-1");
+    EXPECT_EQ(ludec(A, b, 1, x), r.ludec);
+    EXPECT_EQ(x[1], r.x);
+    EXPECT_EQ(inv(A, 1, B), r.inv);
+    EXPECT_EQ(B[1][1], r.b11);
+    EXPECT_EQ(det(A, 1), r.det);
+    EXPECT_EQ(condnum(A, 1, 0), r.cond);
+    EXPECT_EQ(condnum(A, 1, 3), r.cond);
+    freemat(A, 1);
+    freemat(B, 1);
+    freevec(b);
+    freevec(x);
+  }
+}
+
+TEST(Inverse, InPlaceAndIdentity) {
+  matrix A = mat(3, 3, "2 1 0, 1 3 1, 0 1 4"), B = mat(3, 3, "");
+  const Real d = inv(A, 3, B);
+  EXPECT_TRUE(same_bits(inv(A, 3, A), d));
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) EXPECT_TRUE(same_bits(A[i][j], B[i][j])) << i << "," << j;
+
+  matrix I = mat(3, 3, "1 0 0, 0 1 0, 0 0 1");
+  EXPECT_EQ(condnum(I, 3, 0), 1);
+  EXPECT_EQ(condnum(I, 3, 5), 1);
+  freemat(A, 3);
+  freemat(B, 3);
+  freemat(I, 3);
+}
+
+TEST(Residual, LargestComponentNotSum) {
+  matrix A = mat(2, 2, "1 0, 0 1");
+  vector x = vec(2, "1 1"), b = vec(2, "1.5 3"), exact = vec(2, "1 1");
+  EXPECT_EQ(residual(A, b, x, 2), 2);
+  EXPECT_EQ(residual(A, exact, x, 2), 0);
+  matrix N = mat(2, 2, "1 -2, -3 -1");
+  EXPECT_EQ(matnorm(N, 2), 4);  // the largest row sum of magnitudes
+  freemat(N, 2);
+  freemat(A, 2);
+  for (vector v : {x, b, exact}) freevec(v);
+}
+
+// Each allocation in turn fails and the user continues: the routine returns
+// its failure result with its outputs untouched, or its full result, and
+// releases all it took.
+TEST(Arguments, FailedAllocationsReleaseEverything) {
+  struct row {
+    const char* name;
+    std::function<bool(matrix A, vector b, vector x, matrix B)> call;
+  };
+  const row rows[] = {
+      {"ludec", [](matrix A, vector b, vector x, matrix) {
+         const int ok = ludec(A, b, 3, x);
+         return ok == 1 ? std::fabs(x[1] - 1) < 1e-5f : all_equal(x, 3, 5);
+       }},
+      {"inv", [](matrix A, vector, vector, matrix B) {
+         return inv(A, 3, B) != 0 ? std::fabs(B[1][1] - 11.0f / 24) < 1e-5f : all_equal(B, 3, 3, 6);
+       }},
+      {"det", [](matrix A, vector, vector, matrix) {
+         const Real d = det(A, 3);
+         return d == 0 || std::fabs(d - 24) < 1e-4f;
+       }},
+      {"condnum exact", [](matrix A, vector, vector, matrix) { return condnum(A, 3, 0) > 1; }},
+      {"condnum estimate", [](matrix A, vector, vector, matrix) { return condnum(A, 3, 3) >= 0; }},
+      {"residual", [](matrix A, vector b, vector x, matrix) { return residual(A, b, x, 3) >= 0; }},
+      {"gensys, least squares", [](matrix A, vector b, vector x, matrix) {
+         return gensys(A, b, 3, 2, x) == 1 || all_equal(x, 3, 5);
+       }},
+      {"gensys, minimum norm", [](matrix A, vector b, vector x, matrix) {
+         return gensys(A, b, 2, 3, x) >= 0;
+       }},
+      {"geninv", [](matrix A, vector, vector, matrix B) {
+         return geninv(A, 3, 2, B) == 1 || all_equal(B, 3, 3, 6);
+       }},
+  };
+  for (const row& r : rows) {
+    for (int k = 1; k <= 8; ++k) {
+      SCOPED_TRACE(testing::Message() << r.name << ", allocation " << k << " fails");
+      const auto out = run_console(
+          [&] {
+            // diag(2, 3, 4), b = A (1, 1, 1)
+            matrix A = mat(3, 3, "2 0 0, 0 3 0, 0 0 4"), B = mat(3, 3, "6 6 6 6 6 6 6 6 6");
+            vector b = vec(3, "2 3 4"), x = vec(3, "5 5 5");
+            A[1][2] = 0.5f;  // not triangular, so that the factors are not trivial
+            b[1] = 2.5f;
+            detail::alloc_failure_countdown = k;
+            const bool ok = r.call(A, b, x, B);
+            detail::alloc_failure_countdown = 0;
+            freemat(A, 3);
+            freemat(B, 3);
+            freevec(b);
+            freevec(x);
+            if (!ok) std::exit(3);
+          },
+          "cccccccc");
+      EXPECT_EQ(out.status, 0);
+    }
+  }
+}
+
+// ---- accuracy against a double-precision reference
+
+// Gaussian elimination with partial pivoting in double: column j of X solves
+// A X = B for the float inputs A (n by n) and B (n by m), row-major.
+std::vector<double> solve_double(std::vector<double> A, std::vector<double> B, int n, int m) {
+  for (int k = 0; k < n; ++k) {
+    int p = k;
+    for (int i = k + 1; i < n; ++i)
+      if (std::fabs(A[i * n + k]) > std::fabs(A[p * n + k])) p = i;
+    for (int j = 0; j < n; ++j) std::swap(A[k * n + j], A[p * n + j]);
+    for (int j = 0; j < m; ++j) std::swap(B[k * m + j], B[p * m + j]);
+    for (int i = k + 1; i < n; ++i) {
+      const double l = A[i * n + k] / A[k * n + k];
+      for (int j = k; j < n; ++j) A[i * n + j] -= l * A[k * n + j];
+      for (int j = 0; j < m; ++j) B[i * m + j] -= l * B[k * m + j];
+    }
+  }
+  for (int k = n - 1; k >= 0; --k)
+    for (int j = 0; j < m; ++j) {
+      double s = B[k * m + j];
+      for (int i = k + 1; i < n; ++i) s -= A[k * n + i] * B[i * m + j];
+      B[k * m + j] = s / A[k * n + k];
+    }
+  return B;
+}
+
+std::vector<double> as_double(matrix A, int m, int n) {
+  std::vector<double> D(static_cast<std::size_t>(m) * n);
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j) D[(i - 1) * n + (j - 1)] = A[i][j];
+  return D;
+}
+
+// The largest error of the columns of X against the reference, relative to
+// the largest reference element of each column, in units of epsilon.
+double error_in_eps(matrix X, const std::vector<double>& ref, int n, int m) {
+  double worst = 0;
+  for (int j = 1; j <= m; ++j) {
+    double err = 0, size = 0;
+    for (int i = 1; i <= n; ++i) {
+      const double r = ref[(i - 1) * m + (j - 1)];
+      err = std::fmax(err, std::fabs(X[i][j] - r));
+      size = std::fmax(size, std::fabs(r));
+    }
+    worst = std::fmax(worst, err / size / epsilon());
+  }
+  return worst;
+}
+
+TEST(Accuracy, RandomSystemsAgainstDoubleReference) {
+  const unsigned seed = 271828;
+  randint(static_cast<int>(seed));
+  for (bool badly_scaled : {false, true}) {
+    for (int n : {2, 5, 17, 64, 150}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", n = " << n
+                                      << (badly_scaled ? ", rows scaled by up to 1e+-6" : ""));
+      matrix A = randmat(n, n, -1, 1);
+      for (int i = 1; i <= n; ++i) A[i][i] = A[i][i] + 2;  // well conditioned
+      // The condition number that bounds the error is that of the rows as
+      // ludec scales them; with the rows scaled here, it is the one of A now.
+      const Real K = condnum(A, n, 0);
+      if (badly_scaled)
+        for (int i = 1; i <= n; ++i) {
+          const Real s = std::pow(10.0f, std::floor(randu(-6, 7)));
+          for (int j = 1; j <= n; ++j) A[i][j] = A[i][j] * s;
+        }
+      vector b = randvec(n, -1, 1), x = vec(n, "");
+      ASSERT_EQ(ludec(A, b, n, x), 1);
+      matrix X = mat(n, 1, "");
+      putcol(X, n, 1, 1, x);
+      const double bound = 2.0 * n * K;
+      std::vector<double> bd(b.data(), b.data() + n);
+      const double e = error_in_eps(X, solve_double(as_double(A, n, n), bd, n, 1), n, 1);
+      EXPECT_LE(e, bound) << "ludec: error " << e << " eps, K = " << K;
+      EXPECT_LE(residual(A, b, x, n), 4 * n * epsilon() * matnorm(A, n) * vecnorm(x, n) + vecnorm(b, n) * epsilon());
+
+      if (!badly_scaled) {
+        matrix B = mat(n, n, "");
+        ASSERT_NE(inv(A, n, B), 0);
+        std::vector<double> I(static_cast<std::size_t>(n) * n, 0.0);
+        for (int i = 0; i < n; ++i) I[i * n + i] = 1;
+        const double ei = error_in_eps(B, solve_double(as_double(A, n, n), I, n, n), n, n);
+        EXPECT_LE(ei, bound) << "inv: error " << ei << " eps, K = " << K;
+        // The estimate never exceeds the exact value beyond rounding.
+        const Real estimate = condnum(A, n, 10);
+        EXPECT_GT(estimate, 0);
+        EXPECT_LE(estimate, K * (1 + 4 * n * epsilon()));
+        freemat(B, n);
+      }
+      freemat(A, n);
+      freemat(X, n);
+      freevec(b);
+      freevec(x);
+    }
+  }
+}
+
+TEST(Accuracy, FactorsReconstructThePermutedMatrix) {
+  randint(31415);
+  for (int n : {3, 40, 130}) {
+    SCOPED_TRACE(testing::Message() << "n = " << n);
+    matrix A = randmat(n, n, -1, 1), LU = mat(n, n, "");
+    vector perm = vec(n, "");
+    ASSERT_NE(lufac(A, n, LU, perm), 0);
+    double worst = 0;
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) {
+        double s = 0;  // (L U)(i, j) in double, U with its unit diagonal
+        for (int k = 1; k <= (i < j ? i : j); ++k) s += LU[i][k] * (k == j ? 1.0 : LU[k][j]);
+        worst = std::fmax(worst, std::fabs(s - A[static_cast<int>(perm[i])][j]));
+      }
+    EXPECT_LE(worst, 8.0 * n * epsilon() * matnorm(A, n)) << "worst " << worst;
+    freemat(A, n);
+    freemat(LU, n);
+    freevec(perm);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// The blocked factorisation, solver, inverse and product against a straightforward
+// transcription of their plain loops: the results must agree bit for bit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "zemik.h"
+
+using namespace zemik;
+
+namespace {
+
+// ---- the plain loops, written out as documented
+
+Real plain_lufac(matrix A, int n, matrix LU, vector perm) {
+  const Real tol = epsilon() / 100;
+  matrix W = mat(n, n + 1, "");
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) W[i][j] = A[i][j];
+    W[i][n + 1] = static_cast<Real>(i);
+  }
+  Real d = 1;
+  for (int k = 1; k <= n; ++k) {
+    for (int i = k; i <= n; ++i)
+      for (int j = 1; j <= k - 1; ++j) W[i][k] = W[i][k] - W[i][j] * W[j][k];
+    int p = k;
+    for (int i = k + 1; i <= n; ++i)
+      if (std::fabs(W[i][k]) > std::fabs(W[p][k])) p = i;
+    if (std::fabs(W[p][k]) < tol) {
+      freemat(W, n);
+      for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) LU[i][j] = 0;
+      return 0;
+    }
+    if (p > k) {
+      for (int j = 1; j <= n + 1; ++j) {
+        const Real t = W[p][j];
+        W[p][j] = W[k][j];
+        W[k][j] = t;
+      }
+      d = -d;
+    }
+    for (int j = k + 1; j <= n; ++j) {
+      for (int i = 1; i <= k - 1; ++i) W[k][j] = W[k][j] - W[k][i] * W[i][j];
+      W[k][j] = W[k][j] / W[k][k];
+    }
+    d = d * W[k][k];
+  }
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) LU[i][j] = W[i][j];
+    perm[i] = W[i][n + 1];
+  }
+  freemat(W, n);
+  return d;
+}
+
+void plain_lusub(matrix LU, vector perm, vector b, int n, vector x) {
+  vector c = vec(n, ""), y = vec(n, "");
+  for (int i = 1; i <= n; ++i) c[i] = b[static_cast<int>(perm[i])];
+  for (int i = 1; i <= n; ++i) {
+    y[i] = c[i];
+    for (int j = 1; j <= i - 1; ++j) y[i] = y[i] - LU[i][j] * y[j];
+    y[i] = y[i] / LU[i][i];
+  }
+  for (int i = n; i >= 1; --i) {
+    x[i] = y[i];
+    for (int j = i + 1; j <= n; ++j) x[i] = x[i] - LU[i][j] * x[j];
+  }
+  freevec(c);
+  freevec(y);
+}
+
+Real plain_inv(matrix A, int n, matrix B) {
+  if (n == 1) {
+    B[1][1] = 1 / A[1][1];
+    return A[1][1];
+  }
+  matrix LU = mat(n, n, "");
+  vector perm = vec(n, ""), e = vec(n, ""), y = vec(n, "");
+  const Real d = plain_lufac(A, n, LU, perm);
+  if (d != 0) {
+    for (int i = 1; i <= n; ++i) {
+      zerovec(e, n);
+      e[i] = 1;
+      plain_lusub(LU, perm, e, n, y);
+      for (int r = 1; r <= n; ++r) B[r][i] = y[r];
+    }
+  }
+  freemat(LU, n);
+  freevec(perm);
+  freevec(e);
+  freevec(y);
+  return d;
+}
+
+// Rows scaled by their largest coefficient, then factorised and solved.
+int plain_ludec(matrix A, vector b, int n, vector x) {
+  matrix G = mat(n, n + 1, ""), LU = mat(n, n, "");
+  vector perm = vec(n, ""), s = vec(n, "");
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) G[i][j] = A[i][j];
+    G[i][n + 1] = b[i];
+  }
+  for (int i = 1; i <= n; ++i) {
+    Real big = 0;
+    for (int j = 1; j <= n; ++j)
+      if (std::fabs(G[i][j]) > big) big = std::fabs(G[i][j]);
+    if (big < epsilon() / 100) break;
+    for (int j = 1; j <= n + 1; ++j) G[i][j] = G[i][j] / big;
+  }
+  for (int i = 1; i <= n; ++i) s[i] = G[i][n + 1];
+  const int ok = plain_lufac(G, n, LU, perm) != 0;
+  if (ok) plain_lusub(LU, perm, s, n, x);
+  freemat(G, n);
+  freemat(LU, n);
+  freevec(perm);
+  freevec(s);
+  return ok;
+}
+
+void plain_matmat(matrix A, matrix B, int m, int p, int n, matrix C) {
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j) {
+      C[i][j] = 0;
+      for (int k = 1; k <= p; ++k) C[i][j] = A[i][k] * B[k][j] + C[i][j];
+    }
+}
+
+// ---- comparison
+
+bool same_bits(Real a, Real b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The first element whose bits differ, or 0 when all agree.
+int first_difference(matrix X, matrix Y, int m, int n) {
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j)
+      if (!same_bits(X[i][j], Y[i][j])) return (i - 1) * n + j;
+  return 0;
+}
+
+// Uniform reals, or small integers that make pivot ties, zero pivots and
+// exact cancellations common.
+matrix test_matrix(int m, int n, bool integers) {
+  matrix A = randmat(m, n, -1, 1);
+  if (integers)
+    for (int i = 1; i <= m; ++i)
+      for (int j = 1; j <= n; ++j) A[i][j] = std::floor(A[i][j] * 3);
+  return A;
+}
+
+const int sizes[] = {1, 2, 7, 33, 130};
+
+TEST(PlainLoops, FactorisationDeterminantAndInverse) {
+  randint(20240611);
+  for (bool integers : {false, true}) {
+    for (int n : sizes) {
+      SCOPED_TRACE(testing::Message() << "n = " << n << (integers ? ", integers" : ", reals"));
+      matrix A = test_matrix(n, n, integers);
+      matrix LU = mat(n, n, "5"), LU0 = mat(n, n, "5");
+      vector perm = vec(n, ""), perm0 = vec(n, "");
+      const Real d = lufac(A, n, LU, perm), d0 = plain_lufac(A, n, LU0, perm0);
+      EXPECT_TRUE(same_bits(d, d0)) << d << " vs " << d0;
+      EXPECT_EQ(first_difference(LU, LU0, n, n), 0);
+      for (int i = 1; i <= n; ++i) EXPECT_EQ(perm[i], perm0[i]);
+
+      if (n > 1) {  // ludec solves n = 1 by a plain division
+        vector b = randvec(n, -1, 1), x = vec(n, "7"), x0 = vec(n, "7");
+        EXPECT_EQ(ludec(A, b, n, x), plain_ludec(A, b, n, x0));
+        for (int i = 1; i <= n; ++i) EXPECT_TRUE(same_bits(x[i], x0[i])) << "x[" << i << "]";
+        for (vector v : {b, x, x0}) freevec(v);
+      }
+
+      matrix B = mat(n, n, ""), B0 = mat(n, n, "");
+      EXPECT_TRUE(same_bits(inv(A, n, B), plain_inv(A, n, B0)));
+      EXPECT_EQ(first_difference(B, B0, n, n), 0);
+      for (matrix M : {A, LU, LU0, B, B0}) freemat(M, n);
+      freevec(perm);
+      freevec(perm0);
+    }
+  }
+}
+
+TEST(PlainLoops, DeterminantSignFollowsInterchanges) {
+  randint(7);
+  for (int n : sizes) {
+    if (n < 2) continue;
+    SCOPED_TRACE(testing::Message() << "n = " << n);
+    matrix A = test_matrix(n, n, false);
+    matrix LU = mat(n, n, "");
+    vector perm = vec(n, "");
+    const Real d = det(A, n);
+    EXPECT_TRUE(same_bits(d, plain_lufac(A, n, LU, perm)));
+    vector first = A[1];  // exchange rows 1 and n by handle
+    A[1] = A[n];
+    A[n] = first;
+    const Real swapped = det(A, n);
+    EXPECT_TRUE(same_bits(swapped, plain_lufac(A, n, LU, perm)));
+    EXPECT_EQ(std::signbit(swapped), !std::signbit(d)) << d << " then " << swapped;
+    freemat(A, n);
+    freemat(LU, n);
+    freevec(perm);
+  }
+}
+
+TEST(PlainLoops, MatrixProduct) {
+  randint(99);
+  for (int m : sizes)
+    for (int p : sizes)
+      for (int n : {1, 7, 130}) {
+        SCOPED_TRACE(testing::Message() << m << " x " << p << " times " << p << " x " << n);
+        matrix A = test_matrix(m, p, false), B = test_matrix(p, n, false);
+        matrix C = mat(m, n, ""), C0 = mat(m, n, "");
+        matmat(A, B, m, p, n, C);
+        plain_matmat(A, B, m, p, n, C0);
+        EXPECT_EQ(first_difference(C, C0, m, n), 0);
+        freemat(A, m);
+        freemat(B, p);
+        freemat(C, m);
+        freemat(C0, m);
+      }
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The transcripts that the example programs print when every menu is
+// answered with Enter, piece by piece, so that a test can put together the
+// runs that stop early.
+#ifndef ZEMIK_TESTS_TRANSCRIPTS_H
+#define ZEMIK_TESTS_TRANSCRIPTS_H
+
+#include <string>
+
+namespace transcripts {
+
+const std::string menu = "\nSave, Append, Print, eXit, press Enter to continue ... ";
+
+namespace condition_number {
+
+const std::string banner = "\nExample 2.5.3: Condition Number\n";
+
+const std::string table_A =
+    "\n"
+    "            1           2\n"
+    "    ┌────────────────────────┐\n"
+    "A = │        100        -200 │\n"
+    "    │       -200         401 │\n"
+    "    └────────────────────────┘\n";
+
+const std::string table_inverse =
+    "\n"
+    "                 1           2\n"
+    "         ┌────────────────────────┐\n"
+    "inv(A) = │       4.01           2 │\n"
+    "         │          2           1 │\n"
+    "         └────────────────────────┘\n";
+
+const std::string line_K = "\nK(A) = 3612\n";
+
+const std::string whole = banner + table_A + menu + table_inverse + menu + line_K + menu;
+
+}  // namespace condition_number
+
+namespace quadratic_formula {
+
+const std::string banner = "\nExample 5.7.1: Quadratic Formula\n";
+
+const std::string table_coefficients =
+    "\n"
+    "                          ┌────────────┐\n"
+    "                          │          1 │\n"
+    "polynomial coefficients = │     -1e+04 │\n"
+    "                          │          1 │\n"
+    "                          └────────────┘\n";
+
+const std::string table_roots =
+    "\n"
+    "        ┌────────────────────────┐\n"
+    "roots = │      1e+04         +0j │\n"
+    "        │     0.0001         +0j │\n"
+    "        └────────────────────────┘\n";
+
+const std::string whole = banner + table_coefficients + menu + table_roots + menu;
+
+}  // namespace quadratic_formula
+
+}  // namespace transcripts
+
+#endif
