@@ -57,8 +57,10 @@ bool fit_record(vector xs, vector ys, vector w, matrix P, int n, int m) {
 }  // namespace
 
 Real orthpoly(Real x, matrix P, int m, int k) {
-  if (!detail::bad_count(m, 0, "orthpoly", 3) && (k < 0 || k > m))
+  if (!detail::bad_count(m, 0, "orthpoly", 3) && (k < 0 || k > m)) {
     reporterr(100, "orthpoly", 4, static_cast<Real>(k), "");
+    showval("m = ", static_cast<Real>(m));  // the degree the record was made for
+  }
   if (k == 0) return 1;
   // Rows 2 and 3 hold m+1 columns, enough for p(m+1); beyond that (or below
   // 0) the record has nothing to read.

@@ -152,13 +152,16 @@ TEST(Orthpoly, BasisIsOrthogonalOverTheData) {
 TEST(Orthpoly, DegreeZeroReadsNothing) { EXPECT_EQ(orthpoly(3, matrix(), 2, 0), 1); }
 
 TEST(Orthpoly, DegreesOutsideTheRecordAreReported) {
+  // After the report, the degree of the record is shown under the label
+  // "m = " (the display adds its own " = ").
+  const std::string show_m = "\nm =  = 2\n\nSave, Append, Print, eXit, press Enter to continue ... ";
   const struct {
     int m, k;
     std::string out;
   } cases[] = {
       {-1, 0, out_of_range("orthpoly", 3, "-1") + "|1"},
-      {2, -1, out_of_range("orthpoly", 4, "-1") + "|0"},
-      {2, 5, out_of_range("orthpoly", 4, "5") + "|0"},  // past the record: nothing read
+      {2, -1, out_of_range("orthpoly", 4, "-1") + show_m + "|0"},
+      {2, 5, out_of_range("orthpoly", 4, "5") + show_m + "|0"},  // past the record: nothing read
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.out);
