@@ -154,7 +154,8 @@ TEST(Orthpoly, DegreeZeroReadsNothing) { EXPECT_EQ(orthpoly(3, matrix(), 2, 0), 
 TEST(Orthpoly, DegreesOutsideTheRecordAreReported) {
   // After the report, the degree of the record is shown under the label
   // "m = " (the display adds its own " = ").
-  const std::string show_m = "\nm =  = 2\n\nSave, Append, Print, eXit, press Enter to continue ... ";
+  const std::string show_m =
+      "\nm =  = 2\n\nSave, Append, Print, eXit, press Enter to continue ... ";
   const struct {
     int m, k;
     std::string out;
