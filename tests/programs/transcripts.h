@@ -59,6 +59,32 @@ const std::string whole = banner + table_coefficients + menu + table_roots + men
 
 }  // namespace quadratic_formula
 
+namespace plate_deflection {
+
+const std::string banner = "\nExample 9.7.2: Plate Deflection\n";
+
+// The four displays, each followed by its menu.
+const std::string displays[] = {
+    "\nNumber of iterations = 43\n",
+    "\nRelaxation parameter alpha = 1.729\n",
+    "\nNumber of iterations = 39\n",
+    "\nMaximum deflection (m) = 0.04361\n",
+};
+
+const std::string ending =
+    "\nMatlab plot file fig972.m created.\n"
+    "\nPress Enter to continue ... ";
+
+inline std::string through(int shown) {
+  std::string s = banner;
+  for (int i = 0; i < shown; ++i) s += displays[i] + menu;
+  return s;
+}
+
+const std::string whole = through(4) + ending;
+
+}  // namespace plate_deflection
+
 }  // namespace transcripts
 
 #endif
