@@ -171,7 +171,8 @@ TEST(Spline, RefusedCoefficientPhaseLeavesC) {
     auto got = run_console(
         [&] {
           vector xs = vec(4, c.xs), ys = vec(4, "1 2 3 4"), cs = vec(4, "9 9 9 9");
-          std::printf("|%g %g", spline(xs[2] / 2, xs, ys, cs, c.n, 1), cs[2]);
+          const Real value = spline(xs[2] / 2, xs, ys, cs, c.n, 1);  // before c is read
+          std::printf("|%g %g", value, cs[2]);
           freevec(xs);
           freevec(ys);
           freevec(cs);

@@ -147,7 +147,8 @@ TEST(Tridec, TooFewEquationsAreReported) {
   got = run_console(
       [] {
         vector x = vec(1, "7");
-        std::printf("|%g %g", tridec(matrix(), vector(), 0, x), x[1]);  // nothing is read
+        const Real d = tridec(matrix(), vector(), 0, x);  // nothing is read
+        std::printf("|%g %g", d, x[1]);
         freevec(x);
       },
       "c");
@@ -162,7 +163,8 @@ TEST(Tridec, NoWorkSpaceLeavesXUntouched) {
         matrix T = three_rows({-1, -1}, {2, 2, 2}, {-1, -1});
         vector b = vec(3, "1 0 1"), x = vec(3, "7 7 7");
         detail::alloc_failure_countdown = 1;
-        std::printf("|%g %g", tridec(T, b, 3, x), x[2]);
+        const Real d = tridec(T, b, 3, x);  // before x is read
+        std::printf("|%g %g", d, x[2]);
         freemat(T, 3);
         freevec(b);
         freevec(x);
