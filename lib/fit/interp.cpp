@@ -83,6 +83,9 @@ bool second_derivatives(vector xs, vector ys, vector c, int n) {
     W[diag][k] = 2 * (h[k - 1] + h[k]);
     W[super][k] = h[k];
   }
+  // The solver's own check of the system's size, as tridec makes it: only
+  // two knots, accepted after a continue, fall below it.
+  detail::bad_count(n, 3, "tridec", 3);
   Real det = 0;
   const bool solved = detail::tridiag_solve(W, r, n, c, &det);
   freemat(W, work_rows);
@@ -92,7 +95,9 @@ bool second_derivatives(vector xs, vector ys, vector c, int n) {
 }  // namespace
 
 Real spline(Real x, vector xs, vector ys, vector c, int n, int init) {
-  if (detail::bad_count(n, 3, "spline", 5)) return 0;  // too few knots for the system
+  // Two knots still make a spline (a straight line) after a continue; fewer
+  // leave no interval to evaluate on.
+  if (detail::bad_count(n, 3, "spline", 5) && n < 2) return 0;
   if (init != 0 && !second_derivatives(xs, ys, c, n)) return 0;
   const int k = interval(x, xs, n);
   const Real h = xs[k + 1] - xs[k];

@@ -163,8 +163,8 @@ TEST(Spline, RefusedCoefficientPhaseLeavesC) {
       // Spacings so small that a pivot of the system is negligible: the
       // system is not solved, so there is nothing to evaluate.
       {"unsolvable", "0 1e-10 2e-10 3e-10", 4, "|0 9"},
-      {"too few knots", "1 2 3 4", 2,
-       report("spline", "100 Argument 5 out of range. The value was 2. ***\n") + "|0 9"},
+      {"a single knot", "1 2 3 4", 1,
+       report("spline", "100 Argument 5 out of range. The value was 1. ***\n") + "|0 9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,6 +181,26 @@ TEST(Spline, RefusedCoefficientPhaseLeavesC) {
     EXPECT_EQ(got.status, 0);
     EXPECT_EQ(got.out, c.out);
   }
+}
+
+// Two knots are refused, but after a continue they still make a spline: the
+// solver of the system reports its own size in turn, then gives c = 0 and
+// the curve is the straight line through the two points.
+TEST(Spline, TwoKnotsGoOnAsAStraightLine) {
+  auto got = run_console(
+      [] {
+        vector xs = vec(2, "1 3"), ys = vec(2, "1 5"), c = vec(2, "9 9");
+        const Real value = spline(2.5f, xs, ys, c, 2, 1);
+        std::printf("|%g %g %g", value, c[1], c[2]);
+        freevec(xs);
+        freevec(ys);
+        freevec(c);
+      },
+      "cc");
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out, report("spline", "100 Argument 5 out of range. The value was 2. ***\n") +
+                         report("tridec", "100 Argument 3 out of range. The value was 2. ***\n") +
+                         "|4 0 0");
 }
 
 // With init zero nothing is checked or solved: zero second derivatives give
