@@ -75,8 +75,13 @@ Real orthpoly(Real x, matrix P, int m, int k) {
 }
 
 Real polyfit(Real x, vector xs, vector ys, vector w, matrix P, int n, int m, int init) {
-  if (detail::bad_count(n, 1, "polyfit", 6)) return 0;  // no points to fit
-  if (m < 0 || m >= n) reporterr(100, "polyfit", 7, static_cast<Real>(m), "");
+  // Without points there is nothing to fit, but a stored record can still be
+  // evaluated; the degree is judged against n only when n is sound.
+  if (detail::bad_count(n, 1, "polyfit", 6)) {
+    if (init != 0) return 0;
+  } else if (m < 0 || m >= n) {
+    reporterr(100, "polyfit", 7, static_cast<Real>(m), "");
+  }
   if (m < 0) return 0;  // no degree, no record
   if (init != 0 && !fit_record(xs, ys, w, P, n, m)) return 0;
   Real sum = 0, p2 = 0, p1 = 1;

@@ -162,6 +162,7 @@ TEST(Orthpoly, DegreesOutsideTheRecordAreReported) {
   } cases[] = {
       {-1, 0, out_of_range("orthpoly", 3, "-1") + "|1"},
       {2, -1, out_of_range("orthpoly", 4, "-1") + show_m + "|0"},
+      {2, 3, out_of_range("orthpoly", 4, "3") + show_m + "|1"},  // the record's last column
       {2, 5, out_of_range("orthpoly", 4, "5") + show_m + "|0"},  // past the record: nothing read
   };
   for (const auto& c : cases) {
@@ -180,12 +181,15 @@ TEST(Orthpoly, DegreesOutsideTheRecordAreReported) {
 
 TEST(Polyfit, CountsAreChecked) {
   const struct {
-    int n, m;
+    int n, m, init;
     std::string out;
   } cases[] = {
-      {0, 0, out_of_range("polyfit", 6, "0") + "|0"},
-      {3, 3, out_of_range("polyfit", 7, "3")},  // goes on: the fit is undetermined
-      {3, -1, out_of_range("polyfit", 7, "-1") + "|0"},
+      {0, 0, 1, out_of_range("polyfit", 6, "0") + "|0"},
+      // Evaluation from a stored record needs no points: the straight line
+      // fitted to the three points below, at their mean abscissa.
+      {0, 1, 0, out_of_range("polyfit", 6, "0") + "|2.33333"},
+      {3, 3, 1, out_of_range("polyfit", 7, "3")},  // goes on: the fit is undetermined
+      {3, -1, 1, out_of_range("polyfit", 7, "-1") + "|0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.out);
@@ -193,7 +197,8 @@ TEST(Polyfit, CountsAreChecked) {
         [&] {
           vector xs = vec(3, "0 1 2"), ys = vec(3, "1 2 4"), w = vec(3, "1 1 1");
           matrix P = mat(3, 4, "");
-          const Real v = polyfit(1, xs, ys, w, P, c.n, c.m, 1);
+          if (c.init == 0) polyfit(0, xs, ys, w, P, 3, c.m, 1);
+          const Real v = polyfit(1, xs, ys, w, P, c.n, c.m, c.init);
           if (c.n < 1 || c.m < 0) std::printf("|%g", v);
           freevec(xs);
           freevec(ys);
