@@ -47,30 +47,40 @@ TEST(Generator, UnseededRunsRepeat) {
 }
 
 TEST(Generator, UniformDrawsUseTheShuffleTable) {
-  // Reconstructs the table from the raw sequence: the first call fills 64
-  // slots, then each call picks slot k div 2^25 and refills it.
+  // Each call picks slot k div 2^25 with one raw value and refills it with
+  // the next. After a reseed the raw sequence is known, so once a slot has
+  // been refilled every later draw from it is known too, whatever the table
+  // held before.
   auto r = run_console([] {
-    std::vector<int> raw(64 + 2 * 200);
-    std::vector<double> draws(200);
+    const int n = 2000;
+    randu(0, 1);  // the table is filled by now, whoever drew first
+    randint(1);
+    std::vector<double> draws(n);
     for (double& d : draws) d = randu(0, 1);
     randint(1);
+    std::vector<int> raw(2 * n);
     for (int& v : raw) v = randint(0);
-    std::vector<int> table(raw.begin(), raw.begin() + 64);
-    std::size_t next = 64;
-    for (double d : draws) {
-      int j = raw[next++] / (1 << 25);
-      float expected = static_cast<float>(static_cast<float>(table[j]) / 2147483648.0);
-      table[j] = raw[next++];
-      if (static_cast<float>(d) != expected) {
-        std::printf("mismatch");
+    std::vector<int> table(64, 0);
+    std::vector<bool> known(64, false);
+    int checked = 0;
+    for (int i = 0; i < n; ++i) {
+      const int j = raw[2 * i] / (1 << 25);
+      if (known[j]) {
+        const float expected = static_cast<float>(static_cast<float>(table[j]) / 2147483648.0);
+        if (static_cast<float>(draws[i]) != expected) {
+          std::printf("mismatch at draw %d", i);
+          return;
+        }
+        ++checked;
+      }
+      if (draws[i] <= 0 || draws[i] > 1) {
+        std::printf("draw %d out of range", i);
         return;
       }
-      if (d <= 0 || d > 1) {
-        std::printf("range");
-        return;
-      }
+      table[j] = raw[2 * i + 1];
+      known[j] = true;
     }
-    std::printf("ok");
+    std::printf(checked > n / 2 ? "ok" : "too few checked");
   });
   EXPECT_EQ(r.out, "ok");
 }
