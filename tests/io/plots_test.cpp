@@ -236,10 +236,21 @@ TEST(Graphs, CountChecks) {
       {[&] { plotmat(A, 1, 2, "", "", "", "", file.c_str()); }, report("plotmat", 2, 1), true},
       {[&] { plotxyz(v, v, A, 2, 0, "", "", "", "", file.c_str()); }, report("plotxyz", 5, 0),
        false},
+      // Both counts bad: the rows are reported first, each with its own number.
+      {[&] { graphmat(A, 0, 1, "", "", "", file.c_str()); },
+       report("graphmat", 2, 0) + report("graphmat", 3, 1), false},
+      {[&] { graphxm(v, A, 0, 1, "", "", "", file.c_str()); },
+       report("graphxm", 3, 0) + report("graphxm", 4, 1), false},
+      {[&] { graphmm(A, A, 0, 1, "", "", "", file.c_str(), 0); },
+       report("graphmm", 3, 0) + report("graphmm", 4, 1), false},
+      {[&] { plotmat(A, 1, 1, "", "", "", "", file.c_str()); },
+       report("plotmat", 2, 1) + report("plotmat", 3, 1), true},
+      {[&] { plotxyz(v, v, A, 1, 1, "", "", "", "", file.c_str()); },
+       report("plotxyz", 4, 1) + report("plotxyz", 5, 1), true},
   };
   for (const bad& c : cases) {
     std::remove((file + ".m").c_str());
-    auto got = run_console(c.draw, "c");
+    auto got = run_console(c.draw, "cc");
     EXPECT_EQ(got.status, 0);
     EXPECT_EQ(got.out, c.reports + (c.written ? announced(file + ".m") : ""));
     EXPECT_EQ(file_exists(file + ".m"), c.written);
