@@ -144,16 +144,21 @@ void report_damage(const char* fname, long long element) {
   reporterr(100, fname, 1, static_cast<Real>(element), "");
 }
 
-// Whether the rest of the file can hold this many elements, each of which
-// takes at least two characters. A damaged count can then never make a reader
-// allocate far more than the file could fill. Streams that cannot tell their
+// Whether a count is beyond belief: an array of more than a million elements
+// that the rest of the file cannot hold (each element takes at least two
+// characters). A damaged count can then never make a reader allocate far
+// more than the file could fill, while a smaller block cut short is still
+// read up to the element that is missing. Streams that cannot tell their
 // size are trusted.
-bool fits_in_file(std::FILE* f, long long elements) {
+constexpr long long elements_always_read = 1LL << 20;
+
+bool implausible_count(std::FILE* f, long long elements) {
+  if (elements <= elements_always_read) return false;
   const long here = std::ftell(f);
-  if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return true;
+  if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return false;
   const long end = std::ftell(f);
   std::fseek(f, here, SEEK_SET);
-  return end < 0 || 2 * elements <= end - here;
+  return end >= 0 && 2 * elements > end - here;
 }
 
 // Skips comment and blank lines and reads the first count line of a block.
@@ -182,7 +187,7 @@ handle<T> get_vector(std::FILE* f, int* n, const char* fname) {
   if (!start_block(f, &count, fname)) return {};
   skip_line(f);  // the rest of the count line
   skip_line(f);  // "s = [": the name is not needed
-  if (count >= 1 && !fits_in_file(f, count)) {
+  if (implausible_count(f, count)) {
     report_damage(fname, 0);
     return {};
   }
@@ -223,7 +228,7 @@ handle<handle<T>> get_matrix(std::FILE* f, int* m, int* n, const char* fname) {
   skip_line(f);
   skip_line(f);
   const long long elements = static_cast<long long>(rows) * cols;
-  if (rows >= 1 && cols >= 1 && !fits_in_file(f, elements)) {
+  if (rows >= 1 && cols >= 1 && implausible_count(f, elements)) {
     report_damage(fname, 0);
     return {};
   }

@@ -427,6 +427,18 @@ TEST(Readers, EveryTruncationOfABlock) {
     }();
     // The data ends with the line end after the last element.
     const std::size_t data_end = text.rfind("];\n");
+    // The elements start after the line that opens the block.
+    const std::size_t data_start = text.find("[\n") + 2;
+    const std::string zero = std::to_string(Real(0));
+    auto entries = [](const std::string& list) {
+      std::vector<std::string> items;
+      std::size_t from = 0, comma;
+      while ((comma = list.find(',', from)) != std::string::npos) {
+        items.push_back(list.substr(from, comma - from));
+        from = comma + 1;
+      }
+      return items;
+    };
     auto got = run_console(
         [&] {
           for (std::size_t len = 0; len <= text.size(); ++len) {
@@ -452,8 +464,22 @@ TEST(Readers, EveryTruncationOfABlock) {
       if (len == 0) {
         EXPECT_EQ(before, "");
         EXPECT_EQ(result, "null");
-      } else if (len < data_end) {
+      } else if (len < data_start) {
         EXPECT_NE(before.find(banner), std::string::npos) << before;
+      } else if (len < data_end) {
+        // Cut inside the elements: the array comes back with the elements
+        // read so far and zeros after them, and the report names the first
+        // element that could not be read.
+        EXPECT_NE(before.find(banner), std::string::npos) << before;
+        const std::vector<std::string> got_entries = entries(result), all = entries(expected);
+        ASSERT_EQ(got_entries.size(), all.size()) << result;
+        std::size_t read = 0;
+        while (read < all.size() && got_entries[read] == all[read]) ++read;
+        for (std::size_t i = read; i < all.size(); ++i)
+          EXPECT_TRUE(got_entries[i] == zero || got_entries[i] == zero + " " + zero) << result;
+        EXPECT_NE(before.find("The value was " + std::to_string(read + 1) + ". ***"),
+                  std::string::npos)
+            << before << " after " << read << " elements";
       } else {
         EXPECT_EQ(before, "");
         EXPECT_EQ(result, expected);
