@@ -73,6 +73,7 @@ void plain_lusub(matrix LU, vector perm, vector b, int n, vector x) {
 
 Real plain_inv(matrix A, int n, matrix B) {
   if (n == 1) {
+    if (std::fabs(A[1][1]) < epsilon() / 100) return 0;
     B[1][1] = 1 / A[1][1];
     return A[1][1];
   }
