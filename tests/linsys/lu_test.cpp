@@ -53,6 +53,15 @@ TEST(LuExample, NearlySingularTwoByTwo) {
   EXPECT_EQ(LU[1][1], -200);  // L's diagonal is stored, U's is not
   EXPECT_EQ(LU[1][2], 401.0f / -200.0f);
   EXPECT_TRUE(same_bits(det(A, 2), d));
+  // x may be b: b = A (1, 1) solves in place.
+  vector b = vec(2, "-100 201"), x = vec(2, "");
+  ASSERT_EQ(lusub(LU, perm, b, 2, x), 1);
+  ASSERT_EQ(lusub(LU, perm, b, 2, b), 1);
+  EXPECT_TRUE(same_bits(b[1], x[1]) && same_bits(b[2], x[2])) << b[1] << " " << b[2];
+  EXPECT_NEAR(x[1], 1, 1e-3);
+  EXPECT_NEAR(x[2], 1, 1e-3);
+  freevec(b);
+  freevec(x);
 
   // What the condition-number program shows.
   EXPECT_TRUE(same_bits(inv(A, 2, B), d));
@@ -150,6 +159,32 @@ TEST(Singular, OneByOne) {
     freevec(b);
     freevec(x);
   }
+}
+
+// Each row is divided by its largest coefficient (columns 1..n), over the
+// first m columns; a row below the tolerance stops the scaling there.
+TEST(RowScale, DividesByTheLargestCoefficientAndStopsAtANegligibleRow) {
+  matrix G = mat(3, 4, "2 -4 1 8, 1e-10 0 -1e-10 5, 3 0 0 6");
+  EXPECT_EQ(rowscale(G, 3, 4), 0);
+  const Real row1[] = {0.5f, -1, 0.25f, 2}, row2[] = {1e-10f, 0, -1e-10f, 5};
+  for (int j = 1; j <= 4; ++j) {
+    EXPECT_EQ(G[1][j], row1[j - 1]) << j;
+    EXPECT_EQ(G[2][j], row2[j - 1]) << j;
+  }
+  EXPECT_EQ(G[3][1], 3);  // after the negligible row: untouched
+
+  // The right-hand side does not count towards the scale, and only m
+  // columns are divided.
+  matrix H = mat(2, 3, "1 2 100, -8 4 7");
+  EXPECT_EQ(rowscale(H, 2, 2), 1);
+  EXPECT_EQ(H[1][1], 0.5f);
+  EXPECT_EQ(H[1][2], 1);
+  EXPECT_EQ(H[1][3], 100);
+  EXPECT_EQ(H[2][1], -1);
+  EXPECT_EQ(H[2][2], 0.5f);
+  EXPECT_EQ(H[2][3], 7);
+  freemat(G, 3);
+  freemat(H, 2);
 }
 
 TEST(Inverse, InPlaceAndIdentity) {
