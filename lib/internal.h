@@ -25,6 +25,12 @@ inline bool bad_count(int count, int minimum, const char* fname, int argno) {
   return true;
 }
 
+// The products y = A x (A m by n) and C = A B (A m by p, B p by n) of matvec
+// and matmat, without their argument checks: false, with the output
+// untouched, when the work array could not be had.
+bool try_matvec(matrix A, vector x, int m, int n, vector y);
+bool try_matmat(matrix A, matrix B, int m, int p, int n, matrix C);
+
 // The tridiagonal solve behind tridec, without its argument check: true when
 // x was written, with the determinant in *det (0 on failure). The determinant
 // alone cannot tell, since it may underflow to 0 for a solvable system.

@@ -46,28 +46,38 @@ void vecmat(vector x, matrix A, int m, int n, vector y) {
   freevec(w);
 }
 
-void matvec(matrix A, vector x, int m, int n, vector y) {
-  detail::bad_count(m, 1, "matvec", 4);
-  detail::bad_count(n, 1, "matvec", 5);
+bool detail::try_matvec(matrix A, vector x, int m, int n, vector y) {
   vector w = vec(m, "");
-  if (!w) return;
+  if (!w) return false;
   for (int i = 1; i <= m; ++i)
     for (int j = 1; j <= n; ++j) w[i] = A[i][j] * x[j] + w[i];
   copyvec(w, m, y);
   freevec(w);
+  return true;
+}
+
+void matvec(matrix A, vector x, int m, int n, vector y) {
+  detail::bad_count(m, 1, "matvec", 4);
+  detail::bad_count(n, 1, "matvec", 5);
+  detail::try_matvec(A, x, m, n, y);
+}
+
+bool detail::try_matmat(matrix A, matrix B, int m, int p, int n, matrix C) {
+  matrix W = mat(m, n, "");
+  if (!W) return false;
+  // W(i, j) = A(i, k) B(k, j) + W(i, j) for k = 1..p, each element from 0 in
+  // increasing k; tiles of W are kept in registers while k runs.
+  detail::update_block<detail::accumulate::add>(W, 1, m, 1, n, A, B, 1, p);
+  copymat(W, m, n, C);
+  freemat(W, m);
+  return true;
 }
 
 void matmat(matrix A, matrix B, int m, int p, int n, matrix C) {
   detail::bad_count(m, 1, "matmat", 4);
   detail::bad_count(p, 1, "matmat", 5);
   detail::bad_count(n, 1, "matmat", 6);
-  matrix W = mat(m, n, "");
-  if (!W) return;
-  // W(i, j) = A(i, k) B(k, j) + W(i, j) for k = 1..p, each element from 0 in
-  // increasing k; tiles of W are kept in registers while k runs.
-  detail::update_block<detail::accumulate::add>(W, 1, m, 1, n, A, B, 1, p);
-  copymat(W, m, n, C);
-  freemat(W, m);
+  detail::try_matmat(A, B, m, p, n, C);
 }
 
 // The extremes keep the first position in scan order among equal values.

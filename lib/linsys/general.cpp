@@ -61,8 +61,8 @@ int gensys(matrix A, vector b, int m, int n, vector x) {
   // Minimum norm: x = A^T (A A^T)^-1 b, zero when the inverse fails.
   matrix R = mat(n, m, "");
   if (!R) return 0;
-  const int result = geninv(A, m, n, R);
-  matvec(R, b, n, m, x);
+  int result = geninv(A, m, n, R);
+  if (!detail::try_matvec(R, b, n, m, x)) result = 0;
   freemat(R, n);
   return result;
 }
@@ -93,9 +93,9 @@ int geninv(matrix A, int m, int n, matrix B) {
       if (m == n)
         copymat(S, n, n, B);
       else if (m > n)
-        matmat(S, R, n, n, m, B);  // (A^T A)^-1 A^T
+        result = detail::try_matmat(S, R, n, n, m, B);  // (A^T A)^-1 A^T
       else
-        matmat(R, S, n, m, m, B);  // A^T (A A^T)^-1
+        result = detail::try_matmat(R, S, n, m, m, B);  // A^T (A A^T)^-1
     }
   }
   freemat(S, k);

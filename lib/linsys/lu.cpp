@@ -136,7 +136,8 @@ void invert_factors(matrix LU, vector perm, int n, matrix B) {
       detail::update_tile<accumulate::subtract, 1, 1>(B, r, c, LU, B, r + 1, n);
 }
 
-// What condnum returns for a singular matrix.
+// What condnum returns for a singular matrix, and residual when it cannot
+// be formed.
 constexpr Real largest_real = FLT_MAX;
 
 }  // namespace
@@ -304,15 +305,17 @@ Real condnum(matrix A, int n, int q) {
   Real k = largest_real;
   if (LU && perm && y && lufac(A, n, LU, perm) != 0) {
     Real r = 0;
-    for (int t = 1; t <= q; ++t) {
+    bool lost = false;  // a trial without its work space leaves no estimate
+    for (int t = 1; t <= q && !lost; ++t) {
       vector x = randvec(n, -1, 1);
-      if (!x) break;
-      lusub(LU, perm, x, n, y);
-      const Real ratio = vecnorm(y, n) / vecnorm(x, n);
-      if (ratio >= r) r = ratio;
+      lost = !x || lusub(LU, perm, x, n, y) == 0;
+      if (!lost) {
+        const Real ratio = vecnorm(y, n) / vecnorm(x, n);
+        if (ratio >= r) r = ratio;
+      }
       freevec(x);
     }
-    k = a * r;
+    if (!lost) k = a * r;
   }
   freemat(LU, n);
   freevec(perm);
@@ -322,11 +325,15 @@ Real condnum(matrix A, int n, int q) {
 
 Real residual(matrix A, vector b, vector x, int n) {
   if (detail::bad_count(n, 1, "residual", 4)) return 0;
+  // Without its work space the residual is unknown; the largest real keeps
+  // a caller such as sr from taking it for a small one.
   vector r = vec(n, "");
-  if (!r) return 0;
-  matvec(A, x, n, n, r);
-  for (int i = 1; i <= n; ++i) r[i] = b[i] - r[i];
-  const Real norm = vecnorm(r, n);
+  if (!r) return largest_real;
+  Real norm = largest_real;
+  if (detail::try_matvec(A, x, n, n, r)) {
+    for (int i = 1; i <= n; ++i) r[i] = b[i] - r[i];
+    norm = vecnorm(r, n);
+  }
   freevec(r);
   return norm;
 }

@@ -53,6 +53,15 @@ TEST(LuExample, NearlySingularTwoByTwo) {
   EXPECT_EQ(LU[1][1], -200);  // L's diagonal is stored, U's is not
   EXPECT_EQ(LU[1][2], 401.0f / -200.0f);
   EXPECT_TRUE(same_bits(det(A, 2), d));
+  // x may be b: b = A (1, 1) solves in place.
+  vector b = vec(2, "-100 201"), x = vec(2, "");
+  ASSERT_EQ(lusub(LU, perm, b, 2, x), 1);
+  ASSERT_EQ(lusub(LU, perm, b, 2, b), 1);
+  EXPECT_TRUE(same_bits(b[1], x[1]) && same_bits(b[2], x[2])) << b[1] << " " << b[2];
+  EXPECT_NEAR(x[1], 1, 1e-3);
+  EXPECT_NEAR(x[2], 1, 1e-3);
+  freevec(b);
+  freevec(x);
 
   // What the condition-number program shows.
   EXPECT_TRUE(same_bits(inv(A, 2, B), d));
@@ -152,6 +161,32 @@ TEST(Singular, OneByOne) {
   }
 }
 
+// Each row is divided by its largest coefficient (columns 1..n), over the
+// first m columns; a row below the tolerance stops the scaling there.
+TEST(RowScale, DividesByTheLargestCoefficientAndStopsAtANegligibleRow) {
+  matrix G = mat(3, 4, "2 -4 1 8, 1e-10 0 -1e-10 5, 3 0 0 6");
+  EXPECT_EQ(rowscale(G, 3, 4), 0);
+  const Real row1[] = {0.5f, -1, 0.25f, 2}, row2[] = {1e-10f, 0, -1e-10f, 5};
+  for (int j = 1; j <= 4; ++j) {
+    EXPECT_EQ(G[1][j], row1[j - 1]) << j;
+    EXPECT_EQ(G[2][j], row2[j - 1]) << j;
+  }
+  EXPECT_EQ(G[3][1], 3);  // after the negligible row: untouched
+
+  // The right-hand side does not count towards the scale, and only m
+  // columns are divided.
+  matrix H = mat(2, 3, "1 2 100, -8 4 7");
+  EXPECT_EQ(rowscale(H, 2, 2), 1);
+  EXPECT_EQ(H[1][1], 0.5f);
+  EXPECT_EQ(H[1][2], 1);
+  EXPECT_EQ(H[1][3], 100);
+  EXPECT_EQ(H[2][1], -1);
+  EXPECT_EQ(H[2][2], 0.5f);
+  EXPECT_EQ(H[2][3], 7);
+  freemat(G, 3);
+  freemat(H, 2);
+}
+
 TEST(Inverse, InPlaceAndIdentity) {
   matrix A = mat(3, 3, "2 1 0, 1 3 1, 0 1 4"), B = mat(3, 3, "");
   const Real d = inv(A, 3, B);
@@ -179,49 +214,77 @@ TEST(Residual, LargestComponentNotSum) {
   for (vector v : {x, b, exact}) freevec(v);
 }
 
-// Each allocation in turn fails and the user continues: the routine returns
-// its failure result with its outputs untouched, or its full result, and
-// releases all it took.
+// Each allocation in turn fails and the user continues, up to the first
+// allocation the call never reaches: the routine returns its failure result
+// with its outputs untouched, or its full result, and releases all it took.
 TEST(Arguments, FailedAllocationsReleaseEverything) {
+  // A = diag(2, 3, 4) with A(1, 2) = 0.5, so that the factors are not
+  // trivial; b = A (1, 1, 1); x and B start as 5 and 6 everywhere.
+  auto near = [](Real got, double want) { return std::fabs(got - want) < 1e-5; };
   struct row {
     const char* name;
     std::function<bool(matrix A, vector b, vector x, matrix B)> call;
   };
   const row rows[] = {
-      {"ludec", [](matrix A, vector b, vector x, matrix) {
+      {"ludec", [&](matrix A, vector b, vector x, matrix) {
          const int ok = ludec(A, b, 3, x);
-         return ok == 1 ? std::fabs(x[1] - 1) < 1e-5f : all_equal(x, 3, 5);
+         return ok == 1 ? near(x[1], 1) && near(x[3], 1) : all_equal(x, 3, 5);
        }},
-      {"inv", [](matrix A, vector, vector, matrix B) {
-         return inv(A, 3, B) != 0 ? std::fabs(B[1][1] - 11.0f / 24) < 1e-5f : all_equal(B, 3, 3, 6);
+      {"inv", [&](matrix A, vector, vector, matrix B) {
+         return inv(A, 3, B) != 0 ? near(B[1][1], 0.5) && near(B[1][2], -0.5 / 6)
+                                  : all_equal(B, 3, 3, 6);
        }},
-      {"det", [](matrix A, vector, vector, matrix) {
+      {"det", [&](matrix A, vector, vector, matrix) {
          const Real d = det(A, 3);
-         return d == 0 || std::fabs(d - 24) < 1e-4f;
+         return d == 0 || near(d / 24, 1);
        }},
-      {"condnum exact", [](matrix A, vector, vector, matrix) { return condnum(A, 3, 0) > 1; }},
-      {"condnum estimate", [](matrix A, vector, vector, matrix) { return condnum(A, 3, 3) >= 0; }},
-      {"residual", [](matrix A, vector b, vector x, matrix) { return residual(A, b, x, 3) >= 0; }},
-      {"gensys, least squares", [](matrix A, vector b, vector x, matrix) {
-         return gensys(A, b, 3, 2, x) == 1 || all_equal(x, 3, 5);
+      // ||A|| = 4 and ||A^-1|| = 0.5 + 0.5 / 6, so the exact value is 7/3;
+      // any estimate lies between 1 and it.
+      {"condnum exact", [&](matrix A, vector, vector, matrix) {
+         const Real k = condnum(A, 3, 0);
+         return k == FLT_MAX || near(k, 7.0 / 3);
        }},
-      {"gensys, minimum norm", [](matrix A, vector b, vector x, matrix) {
-         return gensys(A, b, 2, 3, x) >= 0;
+      {"condnum estimate", [](matrix A, vector, vector, matrix) {
+         const Real k = condnum(A, 3, 1);  // one trial: a lost one leaves no estimate
+         return k == FLT_MAX || (k >= 1 && k <= 7.0f / 3 * (1 + 8 * epsilon()));
        }},
-      {"geninv", [](matrix A, vector, vector, matrix B) {
-         return geninv(A, 3, 2, B) == 1 || all_equal(B, 3, 3, 6);
+      // b - A (5, 5, 5) = (-10, -12, -16); a residual that cannot be formed
+      // must not pass for a small one.
+      {"residual", [](matrix A, vector b, vector x, matrix) {
+         const Real r = residual(A, b, x, 3);
+         return r == 16 || r == FLT_MAX;
+       }},
+      // One failed residual may cost one more sweep, never an early stop.
+      {"sr", [&](matrix A, vector b, vector x, matrix) {
+         zerovec(x, 3);
+         const int k = sr(x, A, b, 1, 1e-5f, 3, 50);
+         return k >= 1 && k < 50 && near(x[1], 1) && near(x[2], 1) && near(x[3], 1);
+       }},
+      {"gensys, least squares", [&](matrix A, vector b, vector x, matrix) {
+         // The first two columns: the system is consistent, x = (1, 1).
+         return gensys(A, b, 3, 2, x) == 1 ? near(x[1], 1) && near(x[2], 1)
+                                          : all_equal(x, 3, 5);
+       }},
+      {"gensys, minimum norm", [&](matrix A, vector b, vector x, matrix) {
+         // The first two rows: x3 is free, so the shortest solution is (1, 1, 0).
+         const int ok = gensys(A, b, 2, 3, x);
+         if (ok == 1) return near(x[1], 1) && near(x[2], 1) && near(x[3], 0);
+         return all_equal(x, 3, 5) || all_equal(x, 3, 0);
+       }},
+      {"geninv", [&](matrix A, vector, vector, matrix B) {
+         // The first two columns: B A = I for those columns.
+         if (geninv(A, 3, 2, B) != 1) return all_equal(B, 3, 3, 6);
+         return near(B[1][1] * 2, 1) && near(B[1][1] * 0.5f + B[1][2] * 3, 0) &&
+                near(B[2][1] * 0.5f + B[2][2] * 3, 1) && B[3][1] == 6;
        }},
   };
   for (const row& r : rows) {
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1;; ++k) {
       SCOPED_TRACE(testing::Message() << r.name << ", allocation " << k << " fails");
       const auto out = run_console(
           [&] {
-            // diag(2, 3, 4), b = A (1, 1, 1)
-            matrix A = mat(3, 3, "2 0 0, 0 3 0, 0 0 4"), B = mat(3, 3, "6 6 6 6 6 6 6 6 6");
-            vector b = vec(3, "2 3 4"), x = vec(3, "5 5 5");
-            A[1][2] = 0.5f;  // not triangular, so that the factors are not trivial
-            b[1] = 2.5f;
+            matrix A = mat(3, 3, "2 0.5 0, 0 3 0, 0 0 4"), B = mat(3, 3, "6 6 6 6 6 6 6 6 6");
+            vector b = vec(3, "2.5 3 4"), x = vec(3, "5 5 5");
             detail::alloc_failure_countdown = k;
             const bool ok = r.call(A, b, x, B);
             detail::alloc_failure_countdown = 0;
@@ -233,6 +296,8 @@ TEST(Arguments, FailedAllocationsReleaseEverything) {
           },
           "cccccccc");
       EXPECT_EQ(out.status, 0);
+      if (out.out.find("error 101") == std::string::npos) break;  // all allocations passed
+      ASSERT_LT(k, 200);
     }
   }
 }
