@@ -2,7 +2,10 @@
 // precision and the base-2 formatter.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -14,12 +17,23 @@ using zemik_test::run_console;
 
 namespace {
 
-// Each check runs in a child so that it starts from the process's start state.
+// Started again with ZEMIK_START_STATE_PROBE set, this program prints the
+// first raw draws of a fresh process and ends before any test runs, so that
+// the start state can be checked whatever the tests before it drew.
+const bool start_state_probe = [] {
+  if (std::getenv("ZEMIK_START_STATE_PROBE") == nullptr) return false;
+  const int first = randint(0), second = randint(0), third = randint(0);
+  int k = 0;
+  for (int i = 4; i <= 10000; ++i) k = randint(0);
+  std::printf("%d %d %d %d", first, second, third, k);
+  std::fflush(stdout);
+  std::_Exit(0);
+}();
+
 TEST(Generator, MinimalStandardSequenceFromStateOne) {
   auto r = run_console([] {
-    int first = randint(0), second = randint(0), third = randint(0), k = 0;
-    for (int i = 4; i <= 10000; ++i) k = randint(0);
-    std::printf("%d %d %d %d", first, second, third, k);
+    setenv("ZEMIK_START_STATE_PROBE", "1", 1);
+    execl("/proc/self/exe", "start-state-probe", static_cast<char*>(nullptr));
   });
   EXPECT_EQ(r.out, "16807 282475249 1622650073 1043618065");
 }
