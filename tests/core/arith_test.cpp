@@ -1,7 +1,12 @@
 // Products, extremes, norm, Horner's rule and column copies.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "console.h"
+#include "reports.h"
 #include "zemik.h"
 
 using namespace zemik;
@@ -67,6 +72,16 @@ TEST(Products, SumsRunInIncreasingIndexOrder) {
   // 1e8 + 1 - 1e8 in float: 0 when summed in index order (1 is lost), 1 otherwise.
   vector a = vec(3, "1e8 1 -1e8"), ones = vec(3, "1 1 1");
   EXPECT_EQ(inner(a, ones, 3), 0);
+  // The same terms along a row (matvec) and down a column (vecmat).
+  matrix R = mat(1, 3, "1e8 1 -1e8"), C = mat(3, 1, "1e8 1 -1e8");
+  vector y = vec(1, "");
+  matvec(R, ones, 1, 3, y);
+  EXPECT_EQ(y[1], 0);
+  vecmat(ones, C, 3, 1, y);
+  EXPECT_EQ(y[1], 0);
+  freemat(R, 1);
+  freemat(C, 3);
+  freevec(y);
   freevec(a);
   freevec(ones);
 }
@@ -157,6 +172,91 @@ TEST(Checks, ArgumentNumbersAndSafeContinue) {
     auto r = run_console(c.call, "c");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+}
+
+TEST(Checks, ReportSequencesAndResultsAfterContinue) {
+  // Every report a call makes, in order; a routine with a work array shows
+  // the allocator's and the copy's own reports of the same count after its own.
+  struct check {
+    const char* name;
+    std::function<void()> call;
+    std::vector<std::string> sequence;
+    const char* printed;  // what the call prints after the last continue
+  };
+  const check checks[] = {
+      {"transpose m=0", [] { transpose(matrix(), 0, 1, matrix()); },
+       {"transpose 100 3 0", "mat 100 2 0", "copymat 100 4 0"}, ""},
+      {"transpose n=0", [] { transpose(matrix(), 1, 0, matrix()); },
+       {"transpose 100 4 0", "mat 100 1 0", "copymat 100 3 0", "freemat 100 2 0"}, ""},
+      {"outer n=0", [] { outer(vector(), vector(), 0, matrix()); }, {"outer 100 4 0"}, ""},
+      {"vecmat n=0", [] { vecmat(vector(), matrix(), 1, 0, vector()); },
+       {"vecmat 100 5 0", "vec 100 1 0", "copyvec 100 0 0"}, ""},
+      {"vecmat m=-1",
+       [] {
+         vector y = vec(1, "7");
+         vecmat(vector(), matrix(), -1, 1, y);
+         std::printf("[%g]", double(y[1]));
+         freevec(y);
+       },
+       {"vecmat 100 4 -1"}, "[0]"},
+      {"matvec m=0", [] { matvec(matrix(), vector(), 0, 1, vector()); },
+       {"matvec 100 4 0", "vec 100 1 0", "copyvec 100 0 0"}, ""},
+      {"matvec n=0",
+       [] {
+         vector y = vec(1, "7");
+         matvec(matrix(), vector(), 1, 0, y);
+         std::printf("[%g]", double(y[1]));
+         freevec(y);
+       },
+       {"matvec 100 5 0"}, "[0]"},
+      {"matmat all 0", [] { matmat(matrix(), matrix(), 0, 0, 0, matrix()); },
+       {"matmat 100 4 0", "matmat 100 5 0", "matmat 100 6 0", "mat 100 1 0", "mat 100 2 0",
+        "copymat 100 3 0", "copymat 100 4 0", "freemat 100 2 0"},
+       ""},
+      {"minvec n=0",
+       [] {
+         int k = 9;
+         const Real v = minvec(vector(), 0, &k);
+         std::printf("[%g %d]", double(v), k);
+       },
+       {"minvec 100 2 0"}, "[0 1]"},
+      {"maxvec n=-1",
+       [] {
+         int k = 9;
+         const Real v = maxvec(vector(), -1, &k);
+         std::printf("[%g %d]", double(v), k);
+       },
+       {"maxvec 100 2 -1"}, "[0 1]"},
+      {"minmat m=n=0",
+       [] {
+         int i = 9, j = 9;
+         const Real v = minmat(matrix(), 0, 0, &i, &j);
+         std::printf("[%g %d %d]", double(v), i, j);
+       },
+       {"minmat 100 2 0", "minmat 100 3 0"}, "[0 1 1]"},
+      {"vecnorm n=0", [] { std::printf("[%g]", double(vecnorm(vector(), 0))); },
+       {"vecnorm 100 2 0"}, "[0]"},
+      {"putcol m=n=0 k=1", [] { putcol(matrix(), 0, 0, 1, vector()); },
+       {"putcol 100 2 0", "putcol 100 3 0", "putcol 100 4 1"}, ""},
+      {"getcol k=0",
+       [] {
+         matrix A = mat(2, 2, "1 2 3 4");
+         vector x = vec(2, "5 6");
+         getcol(A, 2, 2, 0, x);
+         std::printf("[%g %g]", double(x[1]), double(x[2]));
+         freemat(A, 2);
+         freevec(x);
+       },
+       {"getcol 100 4 0"}, "[5 6]"},
+  };
+  for (const check& c : checks) {
+    SCOPED_TRACE(c.name);
+    auto r = run_console(c.call, std::string(c.sequence.size(), 'c'));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(zemik_test::reports(r.out), c.sequence);
+    const std::string tail = r.out.substr(r.out.rfind("... ") + 4);
+    EXPECT_EQ(tail, c.printed);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console.h"
+#include "reports.h"
 #include "internal.h"
 #include "zemik.h"
 
@@ -184,6 +185,36 @@ TEST(Arrays, CountChecksReportThenGoOnSafely) {
     auto r = run_console(c.call, "ccc");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, c.report.size()), c.report);
+  }
+}
+
+TEST(Arrays, CheckOrderOfTheMatrixAllocators) {
+  // m is checked before n; the random fillers report before the allocator,
+  // which checks the same counts again; the release routines check m.
+  struct check {
+    const char* name;
+    std::function<void()> call;
+    std::vector<std::string> sequence;
+  };
+  const check checks[] = {
+      {"mat m=n=0", [] { freemat(mat(0, 0, ""), 0); },
+       {"mat 100 1 0", "mat 100 2 0", "freemat 100 2 0"}},
+      {"cmat n=0", [] { freecmat(cmat(2, 0, "1 2"), 2); }, {"cmat 100 2 0"}},
+      {"freecmat m=0", [] { freecmat(cmat(1, 1, ""), 0); }, {"freecmat 100 2 0"}},
+      {"randmat m=n=0", [] { freemat(randmat(0, 0, 0, 1), 0); },
+       {"randmat 100 1 0", "randmat 100 2 0", "mat 100 1 0", "mat 100 2 0", "freemat 100 2 0"}},
+      {"svec m=n=0", [] { freesvec(svec(0, 0, "ab"), 0); },
+       {"svec 100 1 0", "svec 100 2 0", "freesvec 100 2 0"}},
+      {"svec n=-2",  // a string of n + 1 = -1 characters cannot be had
+       [] { std::printf("[%d]", bool(svec(1, -2, "ab"))); },
+       {"svec 100 2 -2", "svec 101"}},
+      {"cvec n=-1", [] { std::printf("[%d]", bool(cvec(-1, ""))); }, {"cvec 100 1 -1", "cvec 101"}},
+  };
+  for (const check& c : checks) {
+    SCOPED_TRACE(c.name);
+    auto r = run_console(c.call, std::string(c.sequence.size(), 'c'));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(zemik_test::reports(r.out), c.sequence);
   }
 }
 
