@@ -53,7 +53,9 @@ Real randu(Real a, Real b) {
   const int j = randint(0) / (1 << 25);
   const std::int32_t r = table[j];
   table[j] = randint(0);
-  const double scaled = double(b - a) * double(static_cast<Real>(r)) / 2147483648.0;
+  // b - a is taken in double: as a Real it overflows when the range is wider
+  // than the largest Real, though every value in [a, b] is a Real.
+  const double scaled = (double(b) - double(a)) * double(static_cast<Real>(r)) / 2147483648.0;
   return static_cast<Real>(double(a) + scaled);
 }
 

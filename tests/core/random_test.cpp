@@ -51,6 +51,28 @@ TEST(Generator, Seeding) {
   EXPECT_EQ(randinit(42), 42);
 }
 
+TEST(Generator, GaussianIsTheCosineBranchOfTwoUniformDraws) {
+  // Both children start from the same generator state and shuffle table.
+  auto gaussian = run_console([] { std::printf("%.9g", double(randg(3, 0.5f))); });
+  auto by_hand = run_console([] {
+    const float u1 = randu(0, 1), u2 = randu(0, 1);
+    const double g = 3 + 0.5 * std::cos(6.2831855f * double(u2)) * std::sqrt(-2 * std::log(double(u1)));
+    std::printf("%.9g", double(static_cast<float>(g)));
+  });
+  EXPECT_EQ(gaussian.out, by_hand.out);
+  EXPECT_FALSE(gaussian.out.empty());
+}
+
+TEST(Generator, UniformOverTheWidestRangeStaysInside) {
+  // b - a exceeds the largest Real here, though every result does not.
+  for (int i = 0; i < 200; ++i) {
+    const float u = randu(-3e38f, 3e38f);
+    ASSERT_TRUE(std::isfinite(u));
+    EXPECT_GE(u, -3e38f);
+    EXPECT_LE(u, 3e38f);
+  }
+}
+
 TEST(Generator, UnseededRunsRepeat) {
   auto draw = [] {
     for (int i = 0; i < 5; ++i) std::printf("%.9g %.9g ", double(randu(0, 1)), double(randg(0, 1)));
