@@ -23,18 +23,20 @@ constexpr int table_size = 64;
 std::int32_t table[table_size];
 bool table_filled = false;
 
-std::int32_t clock_seed() {
-  std::int32_t s = static_cast<std::int32_t>(std::time(nullptr) % modulus);
-  return s > 0 ? s : 1;  // the generator would stay at 0 for ever
+// A seed reduced into 1 .. modulus - 1: the recurrence maps a multiple of the
+// modulus to 0, and from 0 it would stay at 0 for ever.
+std::int32_t valid_seed(long long s) {
+  const auto reduced = static_cast<std::int32_t>(s % modulus);
+  return reduced > 0 ? reduced : 1;
 }
 
 }  // namespace
 
 int randint(int k) {
   if (k > 0) {
-    state = k;
+    state = valid_seed(k);
   } else if (k < 0) {
-    state = clock_seed();
+    state = valid_seed(static_cast<long long>(std::time(nullptr)));
   } else {
     state = multiplier * (state % schrage_q) - schrage_r * (state / schrage_q);
     if (state < 0) state += modulus;

@@ -49,6 +49,10 @@ TEST(Generator, Seeding) {
     EXPECT_LE(s, after);
   }
   EXPECT_EQ(randinit(42), 42);
+  // The modulus itself would be a fixed point of the recurrence at 0; it is
+  // reduced like a clock seed, so the generator keeps going.
+  EXPECT_EQ(randint(2147483647), 1);
+  EXPECT_EQ(randint(0), 16807);
 }
 
 TEST(Generator, GaussianIsTheCosineBranchOfTwoUniformDraws) {
