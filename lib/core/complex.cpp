@@ -31,11 +31,13 @@ complex cmul(complex z, complex w) {
 
 complex cdiv(complex z, complex w) {
   const double a = z.re, b = z.im, c = w.re, d = w.im;
-  const Real q = static_cast<Real>(c * c + d * d);
+  const double q = c * c + d * d;
   const Real eps = epsilon();
   // A divisor whose modulus is below the machine precision is reported; after
-  // a continue the division goes ahead (a zero divisor gives inf or NaN).
-  if (eps * eps > q) reporterr(104, "cdiv", 0, 0, "");
+  // a continue the division goes ahead (a zero divisor gives inf or NaN). The
+  // quotients divide by q in double: as a Real, q overflows for divisors
+  // beyond about 1.8e19 and turns ordinary quotients into 0 or NaN.
+  if (eps * eps > static_cast<Real>(q)) reporterr(104, "cdiv", 0, 0, "");
   return rounded((a * c + b * d) / q, (b * c - a * d) / q);
 }
 

@@ -23,6 +23,11 @@ TEST(Complex, Arithmetic) {
   expect_near(cdiv(cmplx(1, 0), cmplx(0, 1)), 0, -1);
   expect_near(cdiv(cmplx(-5, 10), cmplx(3, 4)), 1, 2);
   EXPECT_EQ(cmag(cmplx(3, -4)), 5);
+  // The squared modulus of these divisors lies beyond the largest Real, while
+  // the quotients are ordinary numbers.
+  expect_near(cdiv(cmplx(1e20f, 1e20f), cmplx(1e20f, 1e20f)), 1, 0);
+  expect_near(cdiv(cmplx(3e19f, 0), cmplx(2e19f, 0)), 1.5, 0);
+  expect_near(cdiv(cmplx(0, 4e30f), cmplx(2e30f, 0)), 0, 2);
 }
 
 TEST(Complex, AnglesRootsAndExponential) {
