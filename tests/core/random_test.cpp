@@ -26,6 +26,17 @@ const bool start_state_probe = [] {
   int k = 0;
   for (int i = 4; i <= 10000; ++i) k = randint(0);
   std::printf("%d %d %d %d", first, second, third, k);
+  // The table is still empty here: the first randu fills T[0..63] with the
+  // next 64 raw values in order, then the 65th chooses the slot it returns.
+  randint(1);
+  const float u = randu(0, 1);
+  randint(1);
+  int raw[66];
+  for (int& r : raw) r = randint(0);
+  const int slot = raw[64] / (1 << 25);
+  std::printf(" %s", u == static_cast<float>(static_cast<float>(raw[slot]) / 2147483648.0)
+                         ? "first-fill-ok"
+                         : "first-fill-wrong");
   std::fflush(stdout);
   std::_Exit(0);
 }();
@@ -35,7 +46,7 @@ TEST(Generator, MinimalStandardSequenceFromStateOne) {
     setenv("ZEMIK_START_STATE_PROBE", "1", 1);
     execl("/proc/self/exe", "start-state-probe", static_cast<char*>(nullptr));
   });
-  EXPECT_EQ(r.out, "16807 282475249 1622650073 1043618065");
+  EXPECT_EQ(r.out, "16807 282475249 1622650073 1043618065 first-fill-ok");
 }
 
 TEST(Generator, Seeding) {
