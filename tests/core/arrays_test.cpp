@@ -200,7 +200,14 @@ TEST(Arrays, CheckOrderOfTheMatrixAllocators) {
       {"mat m=n=0", [] { freemat(mat(0, 0, ""), 0); },
        {"mat 100 1 0", "mat 100 2 0", "freemat 100 2 0"}},
       {"cmat n=0", [] { freecmat(cmat(2, 0, "1 2"), 2); }, {"cmat 100 2 0"}},
-      {"freecmat m=0", [] { freecmat(cmat(1, 1, ""), 0); }, {"freecmat 100 2 0"}},
+      {"freecmat m=0",  // releases only the handle block
+       [] {
+         cmatrix Z = cmat(1, 1, "");
+         cvector row = Z[1];
+         freecmat(Z, 0);
+         freecvec(row);
+       },
+       {"freecmat 100 2 0"}},
       {"randmat m=n=0", [] { freemat(randmat(0, 0, 0, 1), 0); },
        {"randmat 100 1 0", "randmat 100 2 0", "mat 100 1 0", "mat 100 2 0", "freemat 100 2 0"}},
       {"svec m=n=0", [] { freesvec(svec(0, 0, "ab"), 0); },
