@@ -11,7 +11,7 @@ namespace zemik {
 namespace {
 
 // How a message uses the reporter's arguments.
-enum class fills { none, argno, value, file };
+enum class fills { none, argno, value, argno_value, file };
 
 struct message {
   int code;
@@ -21,7 +21,7 @@ struct message {
 
 // Every message of the library, in one place.
 constexpr message messages[] = {
-    {100, fills::none, nullptr},  // two placeholders: printed below
+    {100, fills::argno_value, "Argument %i out of range. The value was %g. ***\n"},
     {101, fills::value, "Insufficient memory. Attempt to allocate %.0f bytes. ***\n"},
     {102, fills::file, "Could not output to file %s. ***\n"},
     {103, fills::none, "File not opened for input. ***\n"},
@@ -50,11 +50,6 @@ const message* find_message(int code) {
 }
 
 void print_message(int code, int argno, Real value, const char* file) {
-  if (code == 100) {
-    std::printf("Argument %i out of range. The value was %g. ***\n", argno,
-                static_cast<double>(value));
-    return;
-  }
   const message* m = find_message(code);
   if (m == nullptr) {
     std::printf("\nUndocumented ZEMIK error?\n");
@@ -64,6 +59,7 @@ void print_message(int code, int argno, Real value, const char* file) {
     case fills::none: std::fputs(m->text, stdout); break;
     case fills::argno: std::printf(m->text, argno); break;
     case fills::value: std::printf(m->text, static_cast<double>(value)); break;
+    case fills::argno_value: std::printf(m->text, argno, static_cast<double>(value)); break;
     case fills::file: std::printf(m->text, file != nullptr ? file : ""); break;
   }
 }
