@@ -13,6 +13,15 @@ namespace zemik::detail {
 void* allocate(long long bytes);
 void release(void* block);
 
+// Releases the rows 1..m and the row block of a matrix without the count
+// check of freemat (m may be 0); a null handle is left alone.
+template <class Row>
+void discard_rows(handle<Row> A, int m) {
+  if (!A) return;
+  for (int i = 1; i <= m; ++i) release(A[i].data());
+  release(A.data());
+}
+
 // Test seam: when set to k > 0, the k-th allocation from now fails (and the
 // countdown stops). 0 leaves every allocation to the system.
 extern int alloc_failure_countdown;

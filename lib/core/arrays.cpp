@@ -92,8 +92,7 @@ handle<Row> allocate_rows(int m, int n, const char* fname) {
   for (int i = 0; i < m; ++i) {
     Element* row = allocate_elements<Element>(n, fname);
     if (row == nullptr) {
-      for (int k = 0; k < i; ++k) detail::release(rows[k].data());
-      detail::release(rows);
+      detail::discard_rows(handle<Row>(rows), i);
       return {};
     }
     rows[i] = Row(row);
@@ -101,13 +100,6 @@ handle<Row> allocate_rows(int m, int n, const char* fname) {
   return handle<Row>(rows);
 }
 
-template <class Row>
-void free_rows(handle<Row> A, int m, const char* fname) {
-  detail::bad_count(m, 1, fname, 2);
-  if (!A) return;
-  for (int i = 1; i <= m; ++i) detail::release(A[i].data());
-  detail::release(A.data());
-}
 
 }  // namespace
 
@@ -196,9 +188,15 @@ void freevec(vector v) { detail::release(v.data()); }
 
 void freecvec(cvector v) { detail::release(v.data()); }
 
-void freemat(matrix A, int m) { free_rows(A, m, "freemat"); }
+void freemat(matrix A, int m) {
+  detail::bad_count(m, 1, "freemat", 2);
+  detail::discard_rows(A, m);
+}
 
-void freecmat(cmatrix A, int m) { free_rows(A, m, "freecmat"); }
+void freecmat(cmatrix A, int m) {
+  detail::bad_count(m, 1, "freecmat", 2);
+  detail::discard_rows(A, m);
+}
 
 void freesvec(svector S, int m) {
   detail::bad_count(m, 1, "freesvec", 2);

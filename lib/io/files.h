@@ -24,15 +24,6 @@ void close_output(std::FILE* f, const char* fname, const char* shown);
 // Writes one line "text\n" to the file; false when it could not be opened.
 bool put_line(const char* text, const char* file, int mode, const char* fname);
 
-// Releases the rows 1..m and the row block of a matrix that a routine made
-// for itself, without the count check of freemat (m may be 0).
-template <class Row>
-void discard_rows(handle<Row> A, int m) {
-  if (!A) return;
-  for (int i = 1; i <= m; ++i) release(A[i].data());
-  release(A.data());
-}
-
 }  // namespace zemik::detail
 
 #endif  // ZEMIK_IO_FILES_H

@@ -157,20 +157,17 @@ struct check_case {
   std::string report;  // the banner and message line
 };
 
-std::string report100(const char* fname, int argno, const char* value) {
-  return std::string("\n*** ZEMIK error 100 in function ") + fname + ".\n    Argument " +
-         std::to_string(argno) + " out of range. The value was " + value +
-         ". ***\n\nEnter x to exit, or c to continue ... ";
-}
+using zemik_test::argument_report;
+using zemik_test::error_report;
 
 TEST(Arrays, CountChecksReportThenGoOnSafely) {
   const check_case cases[] = {
-      {"vec n=0", [] { freevec(vec(0, "1 2")); }, report100("vec", 1, "0")},
-      {"cvec n=0", [] { freecvec(cvec(0, "")); }, report100("cvec", 1, "0")},
-      {"mat m=0", [] { freemat(mat(0, 2, ""), 0); }, report100("mat", 1, "0")},
-      {"copyvec n=0", [] { copyvec(vector(), 0, vector()); }, report100("copyvec", 0, "0")},
-      {"copymat n=-2", [] { copymat(matrix(), 1, -2, matrix()); }, report100("copymat", 4, "-2")},
-      {"zeromat m=0", [] { zeromat(matrix(), 0, 1); }, report100("zeromat", 2, "0")},
+      {"vec n=0", [] { freevec(vec(0, "1 2")); }, argument_report("vec", 1, "0")},
+      {"cvec n=0", [] { freecvec(cvec(0, "")); }, argument_report("cvec", 1, "0")},
+      {"mat m=0", [] { freemat(mat(0, 2, ""), 0); }, argument_report("mat", 1, "0")},
+      {"copyvec n=0", [] { copyvec(vector(), 0, vector()); }, argument_report("copyvec", 0, "0")},
+      {"copymat n=-2", [] { copymat(matrix(), 1, -2, matrix()); }, argument_report("copymat", 4, "-2")},
+      {"zeromat m=0", [] { zeromat(matrix(), 0, 1); }, argument_report("zeromat", 2, "0")},
       {"freemat m=0",  // releases only the handle block
        [] {
          matrix A = mat(1, 1, "");
@@ -178,7 +175,7 @@ TEST(Arrays, CountChecksReportThenGoOnSafely) {
          freemat(A, 0);
          freevec(row);
        },
-       report100("freemat", 2, "0")},
+       argument_report("freemat", 2, "0")},
   };
   for (const check_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,7 +225,7 @@ TEST(Arrays, CheckOrderOfTheMatrixAllocators) {
 TEST(Arrays, RandvecReportsBeforeVec) {
   auto r = run_console([] { freevec(randvec(0, 0, 1)); }, "cc");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, report100("randvec", 1, "0") + report100("vec", 1, "0"));
+  EXPECT_EQ(r.out, argument_report("randvec", 1, "0") + argument_report("vec", 1, "0"));
 }
 
 TEST(Arrays, NegativeCountFailsAllocationWithByteCount) {
@@ -239,9 +236,10 @@ TEST(Arrays, NegativeCountFailsAllocationWithByteCount) {
       },
       "cc");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, report100("vec", 1, "-3") +
-                       "\n*** ZEMIK error 101 in function vec.\n    Insufficient memory. Attempt "
-                       "to allocate -12 bytes. ***\n\nEnter x to exit, or c to continue ... [null]");
+  EXPECT_EQ(r.out, argument_report("vec", 1, "-3") +
+                       error_report(101, "vec",
+                                    "Insufficient memory. Attempt to allocate -12 bytes. ***\n") +
+                       "[null]");
 }
 
 TEST(Arrays, FailedRowAllocationReturnsNullWithoutLeaking) {

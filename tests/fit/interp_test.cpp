@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console.h"
+#include "reports.h"
 #include "zemik.h"
 
 using namespace zemik;
@@ -14,11 +15,10 @@ using zemik_test::run_console;
 
 namespace {
 
-const std::string prompt = "\nEnter x to exit, or c to continue ... ";
 
+// A message given as "code text".
 std::string report(const char* fname, const std::string& message) {
-  return std::string("\n*** ZEMIK error ") + message.substr(0, 3) + " in function " + fname +
-         ".\n    " + message.substr(4) + prompt;
+  return zemik_test::error_report(std::stoi(message.substr(0, 3)), fname, message.substr(4));
 }
 const std::string not_increasing =
     "309 The independent variables must be strictly increasing. ***\n";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console.h"
+#include "reports.h"
 #include "zemik.h"
 
 using namespace zemik;
@@ -13,12 +14,8 @@ using zemik_test::run_console;
 
 namespace {
 
-const std::string prompt = "\nEnter x to exit, or c to continue ... ";
 
-std::string out_of_range(const char* fname, int argno, const char* value) {
-  return std::string("\n*** ZEMIK error 100 in function ") + fname + ".\n    Argument " +
-         std::to_string(argno) + " out of range. The value was " + value + ". ***\n" + prompt;
-}
+using zemik_test::argument_report;
 
 // Twenty points on a wiggly curve with uneven weights, all exact in float.
 struct data_set {
@@ -160,10 +157,10 @@ TEST(Orthpoly, DegreesOutsideTheRecordAreReported) {
     int m, k;
     std::string out;
   } cases[] = {
-      {-1, 0, out_of_range("orthpoly", 3, "-1") + "|1"},
-      {2, -1, out_of_range("orthpoly", 4, "-1") + show_m + "|0"},
-      {2, 3, out_of_range("orthpoly", 4, "3") + show_m + "|1"},  // the record's last column
-      {2, 5, out_of_range("orthpoly", 4, "5") + show_m + "|0"},  // past the record: nothing read
+      {-1, 0, argument_report("orthpoly", 3, "-1") + "|1"},
+      {2, -1, argument_report("orthpoly", 4, "-1") + show_m + "|0"},
+      {2, 3, argument_report("orthpoly", 4, "3") + show_m + "|1"},  // the record's last column
+      {2, 5, argument_report("orthpoly", 4, "5") + show_m + "|0"},  // past the record: nothing read
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.out);
@@ -184,12 +181,12 @@ TEST(Polyfit, CountsAreChecked) {
     int n, m, init;
     std::string out;
   } cases[] = {
-      {0, 0, 1, out_of_range("polyfit", 6, "0") + "|0"},
+      {0, 0, 1, argument_report("polyfit", 6, "0") + "|0"},
       // Evaluation from a stored record needs no points: the straight line
       // fitted to the three points below, at their mean abscissa.
-      {0, 1, 0, out_of_range("polyfit", 6, "0") + "|2.33333"},
-      {3, 3, 1, out_of_range("polyfit", 7, "3")},  // goes on: the fit is undetermined
-      {3, -1, 1, out_of_range("polyfit", 7, "-1") + "|0"},
+      {0, 1, 0, argument_report("polyfit", 6, "0") + "|2.33333"},
+      {3, 3, 1, argument_report("polyfit", 7, "3")},  // goes on: the fit is undetermined
+      {3, -1, 1, argument_report("polyfit", 7, "-1") + "|0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.out);
@@ -242,7 +239,7 @@ TEST(Smooth, BothCountsAreChecked) {
       },
       "cc");
   EXPECT_EQ(got.status, 0);
-  EXPECT_EQ(got.out, out_of_range("smooth", 3, "0") + out_of_range("smooth", 4, "0") + "|7");
+  EXPECT_EQ(got.out, argument_report("smooth", 3, "0") + argument_report("smooth", 4, "0") + "|7");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console.h"
+#include "reports.h"
 #include "octave.h"
 #include "zemik.h"
 
@@ -28,14 +29,8 @@ double written(Real x) {
   return std::strtod(buf, nullptr);
 }
 
-std::string report(int code, const char* fname, int argno, double value) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf,
-                "\n*** ZEMIK error %i in function %s.\n    Argument %i out of range. The value "
-                "was %g. ***\n\nEnter x to exit, or c to continue ... ",
-                code, fname, argno, value);
-  return buf;
-}
+using zemik_test::argument_report;
+using zemik_test::error_report;
 
 // A file opened for reading, closed when the object goes.
 struct in_file {
@@ -223,11 +218,9 @@ TEST(Writers, FileThatCannotBeOpenedIsReportedWithTheCompletedName) {
       },
       "cc");
   const std::string shown = dir.file("missing/out.m");
-  const std::string tail = ". ***\n\nEnter x to exit, or c to continue ... ";
+  const std::string message = "Could not output to file " + shown + ". ***\n";
   EXPECT_EQ(got.status, 0);
-  EXPECT_EQ(got.out, "\n*** ZEMIK error 102 in function putvec.\n    Could not output to file " +
-                         shown + tail + "\n*** ZEMIK error 102 in function putmat.\n    " +
-                         "Could not output to file " + shown + tail);
+  EXPECT_EQ(got.out, error_report(102, "putvec", message) + error_report(102, "putmat", message));
   EXPECT_FALSE(zemik_test::file_exists(dir.file("missing")));
   freevec(v);
   freemat(A, 1);
@@ -247,13 +240,13 @@ TEST(Writers, BadCountsWriteTheHeadOfTheBlockOnly) {
     const char* text;
   };
   const bad cases[] = {
-      {[&] { putvec(v, 0, "v", file.c_str(), 1); }, report(100, "putvec", 3, 0), "0;\nv = [\n"},
-      {[&] { putcvec(z, -2, "z", file.c_str(), 1); }, report(100, "putcvec", 3, -2),
+      {[&] { putvec(v, 0, "v", file.c_str(), 1); }, argument_report("putvec", 3, 0), "0;\nv = [\n"},
+      {[&] { putcvec(z, -2, "z", file.c_str(), 1); }, argument_report("putcvec", 3, -2),
        "-2;\nz = [\n"},
-      {[&] { putmat(A, 0, 1, "A", file.c_str(), 1); }, report(100, "putmat", 3, 0),
+      {[&] { putmat(A, 0, 1, "A", file.c_str(), 1); }, argument_report("putmat", 3, 0),
        "0;\n1;\nA = [\n"},
       {[&] { putmat(A, 0, -1, "A", file.c_str(), 1); },
-       report(100, "putmat", 3, 0) + report(100, "putmat", 4, -1), "0;\n-1;\nA = [\n"},
+       argument_report("putmat", 3, 0) + argument_report("putmat", 4, -1), "0;\n-1;\nA = [\n"},
   };
   for (const bad& c : cases) {
     auto got = run_console(c.write, "cc");
@@ -282,8 +275,7 @@ TEST(Readers, NullStreamIsReportedAndGivesNothing) {
       "ccccc");
   std::string expected;
   for (const char* f : {"getvec", "getcvec", "getmat", "getcmat", "getsvec"})
-    expected += std::string("\n*** ZEMIK error 103 in function ") + f +
-                ".\n    File not opened for input. ***\n\nEnter x to exit, or c to continue ... ";
+    expected += error_report(103, f, "File not opened for input. ***\n");
   EXPECT_EQ(got.out, expected + "\nnull");
 }
 
@@ -299,28 +291,27 @@ TEST(Readers, DamagedBlocksAreReported) {
     std::vector<float> values;  // elements returned, in storage order
   };
   const damaged cases[] = {
-      {"3;\nx = [\n1\nabc\n3\n];\n", false, report(100, "getvec", 1, 2), 0, 3, {1, 0, 0}},
-      {"x;\nx = [\n1\n];\n", false, report(100, "getvec", 1, 0), 0, 0, {}},
-      {"0;\nx = [\n];\n", false, report(100, "vec", 1, 0), 0, 0, {}},
+      {"3;\nx = [\n1\nabc\n3\n];\n", false, argument_report("getvec", 1, 2), 0, 3, {1, 0, 0}},
+      {"x;\nx = [\n1\n];\n", false, argument_report("getvec", 1, 0), 0, 0, {}},
+      {"0;\nx = [\n];\n", false, argument_report("vec", 1, 0), 0, 0, {}},
       {"-4;\nx = [\n];\n",
        false,
-       report(100, "vec", 1, -4) +
-           "\n*** ZEMIK error 101 in function vec.\n    Insufficient memory. Attempt to allocate "
-           "-16 bytes. ***\n\nEnter x to exit, or c to continue ... ",
+       argument_report("vec", 1, -4) +
+           error_report(101, "vec", "Insufficient memory. Attempt to allocate -16 bytes. ***\n"),
        0,
        0,
        {}},
-      {"2000000000;\nx = [\n1\n];\n", false, report(100, "getvec", 1, 0), 0, 0, {}},
+      {"2000000000;\nx = [\n1\n];\n", false, argument_report("getvec", 1, 0), 0, 0, {}},
       {"2;\n3;\nA = [\n1 2 3\n4 x 6\n];\n",
        true,
-       report(100, "getmat", 1, 5),
+       argument_report("getmat", 1, 5),
        2,
        3,
        {1, 2, 3, 4, 0, 0}},
-      {"2;\n\nA = [\n1 2\n3 4\n];\n", true, report(100, "getmat", 1, 0), 0, 0, {}},
-      {"0;\n3;\nA = [\n];\n", true, report(100, "mat", 1, 0), 0, 0, {}},
-      {"2;\n0;\nA = [\n];\n", true, report(100, "mat", 2, 0), 0, 0, {}},
-      {"65536;\n65536;\nA = [\n1\n];\n", true, report(100, "getmat", 1, 0), 0, 0, {}},
+      {"2;\n\nA = [\n1 2\n3 4\n];\n", true, argument_report("getmat", 1, 0), 0, 0, {}},
+      {"0;\n3;\nA = [\n];\n", true, argument_report("mat", 1, 0), 0, 0, {}},
+      {"2;\n0;\nA = [\n];\n", true, argument_report("mat", 2, 0), 0, 0, {}},
+      {"65536;\n65536;\nA = [\n1\n];\n", true, argument_report("getmat", 1, 0), 0, 0, {}},
   };
   temp_dir dir;
   const std::string file = dir.file("damaged.m");

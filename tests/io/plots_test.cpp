@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console.h"
+#include "reports.h"
 #include "octave.h"
 #include "zemik.h"
 
@@ -57,9 +58,7 @@ TEST(Writers, FilesThatCannotBeWritten) {
       "cccc");
   EXPECT_EQ(got.status, 0);
   auto report = [](const char* fname, const std::string& file) {
-    return "\n*** ZEMIK error 102 in function " + std::string(fname) +
-           ".\n    Could not output to file " + file +
-           ". ***\n\nEnter x to exit, or c to continue ... ";
+    return zemik_test::error_report(102, fname, "Could not output to file " + file + ". ***\n");
   };
   // addlabel shows the name it received, before completion.
   EXPECT_EQ(got.out, report("putstr0", missing) + report("putstr1", missing) +
@@ -217,9 +216,7 @@ TEST(Graphs, CountChecks) {
   vector v = vec(2, "1 2");
   matrix A = mat(2, 2, "1 2 3 4");
   auto report = [](const char* fname, int argno, int value) {
-    return "\n*** ZEMIK error 100 in function " + std::string(fname) + ".\n    Argument " +
-           std::to_string(argno) + " out of range. The value was " + std::to_string(value) +
-           ". ***\n\nEnter x to exit, or c to continue ... ";
+    return zemik_test::argument_report(fname, argno, std::to_string(value));
   };
   struct bad {
     std::function<void()> draw;

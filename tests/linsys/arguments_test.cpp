@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console.h"
+#include "reports.h"
 #include "zemik.h"
 
 using namespace zemik;
@@ -51,10 +52,7 @@ TEST(Arguments, FirstBadCountIsReportedOnce) {
         },
         "c");
     EXPECT_EQ(out.status, 0);
-    EXPECT_EQ(out.out, "\n*** ZEMIK error 100 in function " + std::string(r.name) +
-                           ".\n    Argument " + std::to_string(r.argno) +
-                           " out of range. The value was " + r.value +
-                           ". ***\n\nEnter x to exit, or c to continue ... ");
+    EXPECT_EQ(out.out, zemik_test::argument_report(r.name, r.argno, std::string(r.value)));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console.h"
+#include "reports.h"
 #include "zemik.h"
 
 using namespace zemik;
@@ -227,9 +228,8 @@ TEST(Poisson, FirstBadArgumentIsReported) {
         },
         "c");
     EXPECT_EQ(got.status, 0);
-    EXPECT_EQ(got.out, "\n*** ZEMIK error 100 in function poisson.\n    Argument " +
-                           std::to_string(c.argno) + " out of range. The value was " + c.value +
-                           ". ***\n\nEnter x to exit, or c to continue ... " + c.after);
+    EXPECT_EQ(got.out,
+              zemik_test::argument_report("poisson", c.argno, std::string(c.value)) + c.after);
   }
 }
 
