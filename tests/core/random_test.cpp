@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "console.h"
@@ -17,11 +19,19 @@ using zemik_test::run_console;
 
 namespace {
 
-// Started again with ZEMIK_START_STATE_PROBE set, this program prints the
-// first raw draws of a fresh process and ends before any test runs, so that
-// the start state can be checked whatever the tests before it drew.
+// Started again with ZEMIK_START_STATE_PROBE set, this program prints draws
+// of a fresh process and ends before any test runs, so that the start state
+// can be checked whatever the tests before it drew: the raw sequence and the
+// first fill of the shuffle table ("raw"), or unseeded uniform and Gaussian
+// draws ("draws").
 const bool start_state_probe = [] {
-  if (std::getenv("ZEMIK_START_STATE_PROBE") == nullptr) return false;
+  const char* probe = std::getenv("ZEMIK_START_STATE_PROBE");
+  if (probe == nullptr) return false;
+  if (std::string(probe) == "draws") {
+    for (int i = 0; i < 5; ++i) std::printf("%.9g %.9g ", double(randu(0, 1)), double(randg(0, 1)));
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
   const int first = randint(0), second = randint(0), third = randint(0);
   int k = 0;
   for (int i = 4; i <= 10000; ++i) k = randint(0);
@@ -41,12 +51,17 @@ const bool start_state_probe = [] {
   std::_Exit(0);
 }();
 
+// What a freshly started copy of this program prints for the probe.
+std::string fresh_process(const char* probe) {
+  return run_console([probe] {
+           setenv("ZEMIK_START_STATE_PROBE", probe, 1);
+           execl("/proc/self/exe", "start-state-probe", static_cast<char*>(nullptr));
+         })
+      .out;
+}
+
 TEST(Generator, MinimalStandardSequenceFromStateOne) {
-  auto r = run_console([] {
-    setenv("ZEMIK_START_STATE_PROBE", "1", 1);
-    execl("/proc/self/exe", "start-state-probe", static_cast<char*>(nullptr));
-  });
-  EXPECT_EQ(r.out, "16807 282475249 1622650073 1043618065 first-fill-ok");
+  EXPECT_EQ(fresh_process("raw"), "16807 282475249 1622650073 1043618065 first-fill-ok");
 }
 
 TEST(Generator, Seeding) {
@@ -89,12 +104,10 @@ TEST(Generator, UniformOverTheWidestRangeStaysInside) {
 }
 
 TEST(Generator, UnseededRunsRepeat) {
-  auto draw = [] {
-    for (int i = 0; i < 5; ++i) std::printf("%.9g %.9g ", double(randu(0, 1)), double(randg(0, 1)));
-  };
-  auto a = run_console(draw), b = run_console(draw);
-  EXPECT_EQ(a.out, b.out);
-  EXPECT_FALSE(a.out.empty());
+  // Two separate runs of a program, neither of which seeds the generator.
+  const std::string a = fresh_process("draws"), b = fresh_process("draws");
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(std::count(a.begin(), a.end(), ' '), 10) << a;
 }
 
 TEST(Generator, UniformDrawsUseTheShuffleTable) {
