@@ -3,6 +3,8 @@
 #ifndef ZEMIK_INTERNAL_H
 #define ZEMIK_INTERNAL_H
 
+#include <initializer_list>
+
 #include "zemik.h"
 
 namespace zemik::detail {
@@ -22,17 +24,102 @@ void discard_rows(handle<Row> A, int m) {
   release(A.data());
 }
 
-// Test seam: when set to k > 0, the k-th allocation from now fails (and the
-// countdown stops). 0 leaves every allocation to the system.
-extern int alloc_failure_countdown;
+// A work array owned by the routine that declares it: allocated through the
+// library's allocators (so a failure is reported as for any array), tested
+// false when the allocation failed, and released when it goes out of scope.
+//   owned<vector> w(n);            owned<matrix> W(m, n);
+//   owned<vector> x(randvec(...)); owned<matrix> A(mat(m, n, text), m);
+// It converts to its handle, so it is passed wherever the handle is; it is
+// not copied, so no two holders release the same block.
+template <class H>
+class owned {
+ public:
+  // A vector or complex vector of n elements, zeroed.
+  explicit owned(int n) : h_(make(n, static_cast<H*>(nullptr))) {}
+  // A matrix or complex matrix of m rows and n columns, zeroed.
+  owned(int m, int n) : h_(make(m, n, static_cast<H*>(nullptr))), rows_(m) {}
+  // Takes over an array already made: a vector, or a matrix of m rows.
+  explicit owned(H h) : h_(h) {}
+  owned(H h, int m) : h_(h), rows_(m) {}
+  ~owned() { drop(h_, rows_); }
+  owned(const owned&) = delete;
+  owned& operator=(const owned&) = delete;
+
+  explicit operator bool() const { return static_cast<bool>(h_); }
+  operator H() const { return h_; }
+  auto& operator[](int i) const { return h_[i]; }
+
+ private:
+  static vector make(int n, vector*) { return vec(n, ""); }
+  static cvector make(int n, cvector*) { return cvec(n, ""); }
+  static matrix make(int m, int n, matrix*) { return mat(m, n, ""); }
+  static cmatrix make(int m, int n, cmatrix*) { return cmat(m, n, ""); }
+  template <class T>
+  static void drop(handle<T> v, int) { release(v.data()); }
+  template <class T>
+  static void drop(handle<handle<T>> A, int m) { discard_rows(A, m); }
+
+  H h_;
+  int rows_ = 0;
+};
+
+// One argument check of a routine: the condition that makes the argument
+// bad, the number shown in the report and the value shown.
+struct arg_check {
+  arg_check(bool bad_, int argno_, Real value_) : bad(bad_), argno(argno_), value(value_) {}
+  arg_check(bool bad_, int argno_, int value_)
+      : bad(bad_), argno(argno_), value(static_cast<Real>(value_)) {}
+  bool bad;
+  int argno;
+  Real value;
+};
+
+// The check "count >= minimum" of argument argno.
+inline arg_check at_least(int count, int minimum, int argno) {
+  return {count < minimum, argno, count};
+}
+
+// Goes through the checks in order and reports the first bad one (code 100,
+// the routine's name); true when one was bad. Whether the routine then goes
+// on with what it received, or returns, is the caller's decision.
+inline bool report_first(const char* fname, std::initializer_list<arg_check> checks) {
+  for (const arg_check& c : checks) {
+    if (c.bad) {
+      reporterr(100, fname, c.argno, c.value, "");
+      return true;
+    }
+  }
+  return false;
+}
+
+// Reports every bad argument in order; true when any was bad.
+inline bool report_each(const char* fname, std::initializer_list<arg_check> checks) {
+  bool any = false;
+  for (const arg_check& c : checks) {
+    if (c.bad) {
+      reporterr(100, fname, c.argno, c.value, "");
+      any = true;
+    }
+  }
+  return any;
+}
 
 // Reports code 100 for a count below its minimum; true when the count is bad.
 // The caller goes on after a continue with the count it received.
 inline bool bad_count(int count, int minimum, const char* fname, int argno) {
-  if (count >= minimum) return false;
-  reporterr(100, fname, argno, static_cast<Real>(count), "");
-  return true;
+  return report_first(fname, {at_least(count, minimum, argno)});
 }
+
+// Steps that the methods carry in double: widening a Real is exact, and the
+// result is rounded once, to the nearest Real, when it is stored.
+constexpr double to_double(Real x) { return x; }
+constexpr Real to_real(double x) { return static_cast<Real>(x); }
+
+// Test seam: when set to k > 0, the k-th allocation from now fails (and the
+// countdown stops). 0 leaves every allocation to the system.
+extern int alloc_failure_countdown;
+
+
 
 // The products y = A x (A m by n) and C = A B (A m by p, B p by n) of matvec
 // and matmat, without their argument checks: false, with the output

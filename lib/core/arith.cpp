@@ -14,12 +14,11 @@ namespace zemik {
 void transpose(matrix A, int m, int n, matrix B) {
   detail::bad_count(m, 1, "transpose", 3);
   detail::bad_count(n, 1, "transpose", 4);
-  matrix W = mat(n, m, "");
+  detail::owned<matrix> W(n, m);
   if (!W) return;
   for (int i = 1; i <= m; ++i)
     for (int j = 1; j <= n; ++j) W[j][i] = A[i][j];
   copymat(W, n, m, B);
-  freemat(W, n);
 }
 
 Real inner(vector a, vector b, int n) {
@@ -38,21 +37,19 @@ void outer(vector a, vector b, int n, matrix C) {
 void vecmat(vector x, matrix A, int m, int n, vector y) {
   detail::bad_count(m, 1, "vecmat", 4);
   detail::bad_count(n, 1, "vecmat", 5);
-  vector w = vec(n, "");
+  detail::owned<vector> w(n);
   if (!w) return;
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= m; ++j) w[i] = x[j] * A[j][i] + w[i];
   copyvec(w, n, y);
-  freevec(w);
 }
 
 bool detail::try_matvec(matrix A, vector x, int m, int n, vector y) {
-  vector w = vec(m, "");
+  owned<vector> w(m);
   if (!w) return false;
   for (int i = 1; i <= m; ++i)
     for (int j = 1; j <= n; ++j) w[i] = A[i][j] * x[j] + w[i];
   copyvec(w, m, y);
-  freevec(w);
   return true;
 }
 
@@ -63,13 +60,12 @@ void matvec(matrix A, vector x, int m, int n, vector y) {
 }
 
 bool detail::try_matmat(matrix A, matrix B, int m, int p, int n, matrix C) {
-  matrix W = mat(m, n, "");
+  owned<matrix> W(m, n);
   if (!W) return false;
   // W(i, j) = A(i, k) B(k, j) + W(i, j) for k = 1..p, each element from 0 in
   // increasing k; tiles of W are kept in registers while k runs.
   detail::update_block<detail::accumulate::add>(W, 1, m, 1, n, A, B, 1, p);
   copymat(W, m, n, C);
-  freemat(W, m);
   return true;
 }
 

@@ -8,20 +8,21 @@ namespace zemik {
 
 namespace {
 
-complex rounded(double re, double im) {
-  return {static_cast<Real>(re), static_cast<Real>(im)};
-}
+using detail::to_double;
+using detail::to_real;
+
+complex rounded(double re, double im) { return {to_real(re), to_real(im)}; }
 
 }  // namespace
 
 complex cmplx(Real x, Real y) { return {x, y}; }
 
 complex cadd(complex z, complex w) {
-  return rounded(double(z.re) + w.re, double(z.im) + w.im);
+  return rounded(to_double(z.re) + to_double(w.re), to_double(z.im) + to_double(w.im));
 }
 
 complex csub(complex z, complex w) {
-  return rounded(double(z.re) - w.re, double(z.im) - w.im);
+  return rounded(to_double(z.re) - to_double(w.re), to_double(z.im) - to_double(w.im));
 }
 
 complex cmul(complex z, complex w) {
@@ -37,26 +38,27 @@ complex cdiv(complex z, complex w) {
   // a continue the division goes ahead (a zero divisor gives inf or NaN). The
   // quotients divide by q in double: as a Real, q overflows for divisors
   // beyond about 1.8e19 and turns ordinary quotients into 0 or NaN.
-  if (eps * eps > static_cast<Real>(q)) reporterr(104, "cdiv", 0, 0, "");
+  if (eps * eps > to_real(q)) reporterr(104, "cdiv", 0, 0, "");
   return rounded((a * c + b * d) / q, (b * c - a * d) / q);
 }
 
-Real cmag(complex z) { return static_cast<Real>(std::hypot(double(z.re), double(z.im))); }
+Real cmag(complex z) { return to_real(std::hypot(to_double(z.re), to_double(z.im))); }
 
 Real cangle(complex z) {
   if (cmag(z) < epsilon()) return 0;
-  return static_cast<Real>(std::atan2(double(z.im), double(z.re)));
+  return to_real(std::atan2(to_double(z.im), to_double(z.re)));
 }
 
 complex csqroot(complex z) {
-  const Real r = static_cast<Real>(std::sqrt(double(cmag(z))));
+  const Real r = to_real(std::sqrt(to_double(cmag(z))));
   const Real t = cangle(z) / 2;
-  return rounded(r * std::cos(double(t)), r * std::sin(double(t)));
+  return rounded(to_double(r) * std::cos(to_double(t)), to_double(r) * std::sin(to_double(t)));
 }
 
 complex cexpon(complex z) {
-  const Real m = static_cast<Real>(std::exp(double(z.re)));
-  return rounded(m * std::cos(double(z.im)), m * std::sin(double(z.im)));
+  const Real m = to_real(std::exp(to_double(z.re)));
+  return rounded(to_double(m) * std::cos(to_double(z.im)),
+                 to_double(m) * std::sin(to_double(z.im)));
 }
 
 complex cpoly(complex z, vector a, int n) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "zemik.h"
+#include "internal.h"
 
 namespace zemik {
 
@@ -57,17 +57,20 @@ Real randu(Real a, Real b) {
   table[j] = randint(0);
   // b - a is taken in double: as a Real it overflows when the range is wider
   // than the largest Real, though every value in [a, b] is a Real.
-  const double scaled = (double(b) - double(a)) * double(static_cast<Real>(r)) / 2147483648.0;
-  return static_cast<Real>(double(a) + scaled);
+  using detail::to_double;
+  const double scaled =
+      (to_double(b) - to_double(a)) * to_double(static_cast<Real>(r)) / 2147483648.0;
+  return detail::to_real(to_double(a) + scaled);
 }
 
 Real randg(Real mean, Real sd) {
   // Box-Muller, cosine branch. u1 > 0 since every table value is at least 1.
   const Real u1 = randu(0, 1);
   const Real u2 = randu(0, 1);
-  const double two_pi = 6.2831855f;
-  return static_cast<Real>(double(mean) + double(sd) * std::cos(two_pi * u2) *
-                                              std::sqrt(-2.0 * std::log(double(u1))));
+  using detail::to_double;
+  const double two_pi = to_double(6.2831855f);
+  return detail::to_real(to_double(mean) + to_double(sd) * std::cos(two_pi * to_double(u2)) *
+                                               std::sqrt(-2.0 * std::log(to_double(u1))));
 }
 
 Real epsilon() {

@@ -60,7 +60,7 @@ enum { super = 1, diag = 2, sub = 3, spacing = 4, rhs = 5, work_rows = 5 };
 // untouched, when the abscissae do not increase or the system cannot be
 // solved (spacings so small that a pivot is negligible).
 bool second_derivatives(vector xs, vector ys, vector c, int n) {
-  matrix W = mat(work_rows, n, "");
+  detail::owned<matrix> W(work_rows, n);
   if (!W) return false;
   vector h = W[spacing], r = W[rhs];
   Real slope = 0;  // d(k-1)
@@ -69,7 +69,6 @@ bool second_derivatives(vector xs, vector ys, vector c, int n) {
     if (!(h[k] > 0)) {
       std::printf("\nThe independent variables in spline must be");
       std::printf("\nstrictly increasing.\n");
-      freemat(W, work_rows);
       return false;
     }
     const Real d = (ys[k + 1] - ys[k]) / h[k];
@@ -87,9 +86,7 @@ bool second_derivatives(vector xs, vector ys, vector c, int n) {
   // two knots, accepted after a continue, fall below it.
   detail::bad_count(n, 3, "tridec", 3);
   Real det = 0;
-  const bool solved = detail::tridiag_solve(W, r, n, c, &det);
-  freemat(W, work_rows);
-  return solved;
+  return detail::tridiag_solve(W, r, n, c, &det);
 }
 
 }  // namespace
@@ -107,9 +104,12 @@ Real spline(Real x, vector xs, vector ys, vector c, int n, int init) {
   const Real B = (6 * ys[k] - h * h * c[k]) / (6 * h);
   // The cubes, and with them the whole sum, are carried in double and
   // rounded to a Real once at the end.
-  const double cu = static_cast<double>(u) * u * u;
-  const double cv = static_cast<double>(v) * v * v;
-  return static_cast<Real>(u * A + v * B + (cu * c[k + 1] + cv * c[k]) / (6 * h));
+  using detail::to_double;
+  const Real linear = u * A + v * B;
+  const double cu = to_double(u) * to_double(u) * to_double(u);
+  const double cv = to_double(v) * to_double(v) * to_double(v);
+  const double cubic = (cu * to_double(c[k + 1]) + cv * to_double(c[k])) / to_double(6 * h);
+  return detail::to_real(to_double(linear) + cubic);
 }
 
 Real bilin(Real x, Real y, vector xs, vector ys, matrix Z, int m, int n) {

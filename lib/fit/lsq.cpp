@@ -26,7 +26,7 @@ Real next_poly(Real x, matrix P, int k, Real p1, Real p2) {
 // next degree in place (two rows of work space instead of a polynomial
 // evaluation per point and per sum).
 bool fit_record(vector xs, vector ys, vector w, matrix P, int n, int m) {
-  matrix W = mat(2, n, "");
+  detail::owned<matrix> W(2, n);
   if (!W) return false;
   vector cur = W[1], prev = W[2];  // p(i-1) and p(i-2) at every point
   for (int j = 1; j <= n; ++j) cur[j] = 1;
@@ -50,7 +50,6 @@ bool fit_record(vector xs, vector ys, vector w, matrix P, int n, int m) {
       cur[j] = p;
     }
   }
-  freemat(W, 2);
   return true;
 }
 
@@ -99,16 +98,13 @@ void smooth(vector xs, vector ys, int n, int m, vector s) {
   const bool bad_n = detail::bad_count(n, 1, "smooth", 3);
   if (m < 0 || m >= n) reporterr(100, "smooth", 4, static_cast<Real>(m), "");
   if (bad_n || m < 0) return;  // nothing to fit, or no degree
-  vector w = vec(n, "");
+  detail::owned<vector> w(n);
   if (!w) return;
-  matrix P = mat(3, m + 1, "");
-  if (P) {
-    for (int j = 1; j <= n; ++j) w[j] = 1;
-    polyfit(0, xs, ys, w, P, n, m, 1);
-    for (int i = 1; i <= n; ++i) s[i] = polyfit(xs[i], xs, ys, w, P, n, m, 0);
-    freemat(P, 3);
-  }
-  freevec(w);
+  detail::owned<matrix> P(3, m + 1);
+  if (!P) return;
+  for (int j = 1; j <= n; ++j) w[j] = 1;
+  polyfit(0, xs, ys, w, P, n, m, 1);
+  for (int i = 1; i <= n; ++i) s[i] = polyfit(xs[i], xs, ys, w, P, n, m, 0);
 }
 
 }  // namespace zemik

@@ -43,11 +43,10 @@ class script {
 
   // Writes A (m x n) transposed, as an n x m block.
   void transposed_block(matrix A, int m, int n, const char* s) const {
-    matrix T = mat(n, m, "");
+    detail::owned<matrix> T(n, m);
     if (!T) return;
     transpose(A, m, n, T);
     putmat(T, n, m, s, name(), 0);
-    freemat(T, n);
   }
 
   void line(const char* text) const { detail::put_line(text, name(), 0, "putstr0"); }
@@ -137,20 +136,15 @@ void graphmat(matrix Y, int m, int n, const char* title, const char* xlabel, con
 
 void graphfun(Real a, Real b, const char* title, const char* xlabel, const char* ylabel, realfun f,
               const char* file) {
-  vector x = grid(a, b, curve_samples);
-  vector y = vec(curve_samples, "");
-  if (x && y) {
-    for (int i = 1; i <= curve_samples; ++i) y[i] = f(x[i]);
-    script out(file, "clear x y");
-    if (out) {
-      out.vector_block(x, curve_samples, "x");
-      out.vector_block(y, curve_samples, "y");
-      out.line("plot(x,y)");
-      out.finish_curve(title, xlabel, ylabel);
-    }
-  }
-  freevec(x);
-  freevec(y);
+  detail::owned<vector> x(grid(a, b, curve_samples)), y(curve_samples);
+  if (!x || !y) return;
+  for (int i = 1; i <= curve_samples; ++i) y[i] = f(x[i]);
+  script out(file, "clear x y");
+  if (!out) return;
+  out.vector_block(x, curve_samples, "x");
+  out.vector_block(y, curve_samples, "y");
+  out.line("plot(x,y)");
+  out.finish_curve(title, xlabel, ylabel);
 }
 
 void graphxy(vector x, vector y, int n, const char* title, const char* xlabel, const char* ylabel,
@@ -220,24 +214,18 @@ void plotmat(matrix Z, int m, int n, const char* title, const char* xlabel, cons
 void plotfun(Real a, Real b, Real c, Real d, const char* title, const char* xlabel,
              const char* ylabel, const char* zlabel, realfun2 f, const char* file) {
   constexpr int k = surface_samples;
-  vector x = grid(a, b, k);
-  vector y = grid(c, d, k);
-  matrix Z = mat(k, k, "");
-  if (x && y && Z) {
-    for (int i = 1; i <= k; ++i)
-      for (int j = 1; j <= k; ++j) Z[j][i] = f(x[i], y[j]);
-    script out(file, "clear x y Z");
-    if (out) {
-      out.vector_block(x, k, "x");
-      out.vector_block(y, k, "y");
-      putmat(Z, k, k, "Z", out.name(), 0);
-      out.line("mesh(x,y,Z)");
-      out.finish_surface(title, xlabel, ylabel, zlabel);
-    }
-  }
-  freevec(x);
-  freevec(y);
-  if (Z) freemat(Z, k);
+  detail::owned<vector> x(grid(a, b, k)), y(grid(c, d, k));
+  detail::owned<matrix> Z(k, k);
+  if (!x || !y || !Z) return;
+  for (int i = 1; i <= k; ++i)
+    for (int j = 1; j <= k; ++j) Z[j][i] = f(x[i], y[j]);
+  script out(file, "clear x y Z");
+  if (!out) return;
+  out.vector_block(x, k, "x");
+  out.vector_block(y, k, "y");
+  putmat(Z, k, k, "Z", out.name(), 0);
+  out.line("mesh(x,y,Z)");
+  out.finish_surface(title, xlabel, ylabel, zlabel);
 }
 
 void plotxyz(vector x, vector y, matrix Z, int m, int n, const char* title, const char* xlabel,

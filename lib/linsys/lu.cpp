@@ -172,7 +172,7 @@ Real matnorm(matrix A, int n) {
 Real lufac(matrix A, int n, matrix LU, vector perm) {
   if (detail::bad_count(n, 1, "lufac", 2)) return 0;
   const Real tol = singtol();
-  matrix W = mat(n, n + 1, "");
+  detail::owned<matrix> W(n, n + 1);
   if (!W) return 0;
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) W[i][j] = A[i][j];
@@ -188,7 +188,6 @@ Real lufac(matrix A, int n, matrix LU, vector perm) {
     d = 0;
     zeromat(LU, n, n);
   }
-  freemat(W, n);
   return d;
 }
 
@@ -197,13 +196,10 @@ int lusub(matrix LU, vector perm, vector b, int n, vector x) {
   Real t = LU[1][1];
   for (int i = 2; i <= n; ++i) t = t * LU[i][i];
   if (t == 0) return 0;
-  vector c = vec(n, "");
+  detail::owned<vector> c(n);
   if (!c) return 0;
-  vector y = vec(n, "");
-  if (!y) {
-    freevec(c);
-    return 0;
-  }
+  detail::owned<vector> y(n);
+  if (!y) return 0;
   for (int i = 1; i <= n; ++i) c[i] = b[static_cast<int>(perm[i])];
   for (int i = 1; i <= n; ++i) {
     const Real* l = LU[i].data();
@@ -218,8 +214,6 @@ int lusub(matrix LU, vector perm, vector b, int n, vector x) {
     for (int j = i + 1; j <= n; ++j) s = s - u[j - 1] * x[j];
     x[i] = s;
   }
-  freevec(c);
-  freevec(y);
   return 1;
 }
 
@@ -231,36 +225,27 @@ int ludec(matrix A, vector b, int n, vector x) {
     x[1] = b[1] / A[1][1];
     return 1;
   }
-  matrix LU = mat(n, n, "");
-  vector perm = vec(n, "");
-  matrix G = mat(n, n + 1, "");
-  vector s = vec(n, "");
-  int result = 0;
-  if (LU && perm && G && s) {
-    for (int i = 1; i <= n; ++i)
-      for (int j = 1; j <= n; ++j) G[i][j] = A[i][j];
-    putcol(G, n, n + 1, n + 1, b);
-    rowscale(G, n, n + 1);  // a row below the tolerance is left to the factorisation
-    getcol(G, n, n + 1, n + 1, s);
-    if (lufac(G, n, LU, perm) != 0) result = lusub(LU, perm, s, n, x);
-  }
-  freemat(LU, n);
-  freevec(perm);
-  freemat(G, n);
-  freevec(s);
-  return result;
+  detail::owned<matrix> LU(n, n);
+  detail::owned<vector> perm(n);
+  detail::owned<matrix> G(n, n + 1);
+  detail::owned<vector> s(n);
+  if (!LU || !perm || !G || !s) return 0;
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) G[i][j] = A[i][j];
+  putcol(G, n, n + 1, n + 1, b);
+  rowscale(G, n, n + 1);  // a row below the tolerance is left to the factorisation
+  getcol(G, n, n + 1, n + 1, s);
+  if (lufac(G, n, LU, perm) == 0) return 0;
+  return lusub(LU, perm, s, n, x);
 }
 
 Real det(matrix A, int n) {
   if (detail::bad_count(n, 1, "det", 2)) return 0;
   if (n == 1) return A[1][1];
-  matrix LU = mat(n, n, "");
-  vector perm = vec(n, "");
-  Real d = 0;
-  if (LU && perm) d = lufac(A, n, LU, perm);
-  freemat(LU, n);
-  freevec(perm);
-  return d;
+  detail::owned<matrix> LU(n, n);
+  detail::owned<vector> perm(n);
+  if (!LU || !perm) return 0;
+  return lufac(A, n, LU, perm);
 }
 
 Real inv(matrix A, int n, matrix B) {
@@ -272,15 +257,13 @@ Real inv(matrix A, int n, matrix B) {
     B[1][1] = 1 / a;
     return a;
   }
-  matrix LU = mat(n, n, "");
-  vector perm = vec(n, "");
-  Real d = 0;
-  if (LU && perm) d = lufac(A, n, LU, perm);
+  detail::owned<matrix> LU(n, n);
+  detail::owned<vector> perm(n);
+  if (!LU || !perm) return 0;
+  const Real d = lufac(A, n, LU, perm);
   // A is not read again, so B may be A. With d non-zero the product of the
   // pivots cannot be 0 either (it has d's magnitude), so every column solves.
   if (d != 0) invert_factors(LU, perm, n, B);
-  freemat(LU, n);
-  freevec(perm);
   return d;
 }
 
@@ -291,51 +274,34 @@ Real condnum(matrix A, int n, int q) {
   if (n == 1) return std::fabs(A[1][1]) < tol ? largest_real : 1;
   const Real a = matnorm(A, n);
   if (q <= 0) {
-    matrix B = mat(n, n, "");
+    detail::owned<matrix> B(n, n);
     if (!B) return largest_real;
     const Real d = inv(A, n, B);
-    const Real k = d != 0 ? a * matnorm(B, n) : largest_real;
-    freemat(B, n);
-    return k;
+    return d != 0 ? a * matnorm(B, n) : largest_real;
   }
   // The largest growth of A^-1 seen on q random vectors.
-  matrix LU = mat(n, n, "");
-  vector perm = vec(n, "");
-  vector y = vec(n, "");
-  Real k = largest_real;
-  if (LU && perm && y && lufac(A, n, LU, perm) != 0) {
-    Real r = 0;
-    bool lost = false;  // a trial without its work space leaves no estimate
-    for (int t = 1; t <= q && !lost; ++t) {
-      vector x = randvec(n, -1, 1);
-      lost = !x || lusub(LU, perm, x, n, y) == 0;
-      if (!lost) {
-        const Real ratio = vecnorm(y, n) / vecnorm(x, n);
-        if (ratio >= r) r = ratio;
-      }
-      freevec(x);
-    }
-    if (!lost) k = a * r;
+  detail::owned<matrix> LU(n, n);
+  detail::owned<vector> perm(n), y(n);
+  if (!LU || !perm || !y || lufac(A, n, LU, perm) == 0) return largest_real;
+  Real r = 0;
+  for (int t = 1; t <= q; ++t) {
+    detail::owned<vector> x(randvec(n, -1, 1));
+    // A trial without its work space leaves no estimate.
+    if (!x || lusub(LU, perm, x, n, y) == 0) return largest_real;
+    const Real ratio = vecnorm(y, n) / vecnorm(x, n);
+    if (ratio >= r) r = ratio;
   }
-  freemat(LU, n);
-  freevec(perm);
-  freevec(y);
-  return k;
+  return a * r;
 }
 
 Real residual(matrix A, vector b, vector x, int n) {
   if (detail::bad_count(n, 1, "residual", 4)) return 0;
   // Without its work space the residual is unknown; the largest real keeps
   // a caller such as sr from taking it for a small one.
-  vector r = vec(n, "");
-  if (!r) return largest_real;
-  Real norm = largest_real;
-  if (detail::try_matvec(A, x, n, n, r)) {
-    for (int i = 1; i <= n; ++i) r[i] = b[i] - r[i];
-    norm = vecnorm(r, n);
-  }
-  freevec(r);
-  return norm;
+  detail::owned<vector> r(n);
+  if (!r || !detail::try_matvec(A, x, n, n, r)) return largest_real;
+  for (int i = 1; i <= n; ++i) r[i] = b[i] - r[i];
+  return vecnorm(r, n);
 }
 
 }  // namespace zemik

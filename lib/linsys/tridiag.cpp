@@ -45,13 +45,12 @@ bool tridiag_solve(matrix T, vector b, int n, vector x, Real* det) {
   if (n < 1) return false;
   const Real tol = epsilon() / 100;
   // Work rows l[1..n] and u[1..n] in one block; u(n) is never used.
-  vector work = vec(2 * n, "");
+  owned<vector> work(2 * n);
   if (!work) return false;
-  vector l(work.data()), u(work.data() + n);
-  const bool solved = crout(T, n, tol, l, u, det);
-  if (solved) substitute(T, b, n, l, u, x);
-  freevec(work);
-  return solved;
+  vector l(&work[1]), u(&work[n + 1]);
+  if (!crout(T, n, tol, l, u, det)) return false;
+  substitute(T, b, n, l, u, x);
+  return true;
 }
 
 }  // namespace detail

@@ -191,31 +191,16 @@ Real mean_boundary(Real a, Real b, int m, int n, vector x, vector y, realfun2 g)
   return sum / static_cast<Real>(2 * (m + n) + 4);
 }
 
-// Reports the first bad argument only; true when there is one.
-bool bad_argument(Real a, Real b, int m, int n, int q, Real tol) {
-  const struct {
-    bool bad;
-    Real value;
-  } checks[] = {{a <= 0, a},
-                {b <= 0, b},
-                {m < 1, static_cast<Real>(m)},
-                {n < 1, static_cast<Real>(n)},
-                {q < 1, static_cast<Real>(q)},
-                {tol < 0, tol}};
-  for (int i = 0; i < 6; ++i) {
-    if (checks[i].bad) {
-      reporterr(100, "poisson", i + 1, checks[i].value, "");
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x, vector y,
             matrix u, realfun2 f, realfun2 g) {
-  bad_argument(a, b, m, n, q, tol);
+  detail::report_first("poisson", {{a <= 0, 1, a},
+                                   {b <= 0, 2, b},
+                                   detail::at_least(m, 1, 3),
+                                   detail::at_least(n, 1, 4),
+                                   detail::at_least(q, 1, 5),
+                                   {tol < 0, 6, tol}});
   if (m < 1 || n < 1) return 0;  // no grid: nothing is written
   const Real dx = a / static_cast<Real>(m + 1), dy = b / static_cast<Real>(n + 1);
   stencil k;

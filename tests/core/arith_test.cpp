@@ -188,7 +188,7 @@ TEST(Checks, ReportSequencesAndResultsAfterContinue) {
       {"transpose m=0", [] { transpose(matrix(), 0, 1, matrix()); },
        {"transpose 100 3 0", "mat 100 2 0", "copymat 100 4 0"}, ""},
       {"transpose n=0", [] { transpose(matrix(), 1, 0, matrix()); },
-       {"transpose 100 4 0", "mat 100 1 0", "copymat 100 3 0", "freemat 100 2 0"}, ""},
+       {"transpose 100 4 0", "mat 100 1 0", "copymat 100 3 0"}, ""},
       {"outer n=0", [] { outer(vector(), vector(), 0, matrix()); }, {"outer 100 4 0"}, ""},
       {"vecmat n=0", [] { vecmat(vector(), matrix(), 1, 0, vector()); },
        {"vecmat 100 5 0", "vec 100 1 0", "copyvec 100 0 0"}, ""},
@@ -212,7 +212,7 @@ TEST(Checks, ReportSequencesAndResultsAfterContinue) {
        {"matvec 100 5 0"}, "[0]"},
       {"matmat all 0", [] { matmat(matrix(), matrix(), 0, 0, 0, matrix()); },
        {"matmat 100 4 0", "matmat 100 5 0", "matmat 100 6 0", "mat 100 1 0", "mat 100 2 0",
-        "copymat 100 3 0", "copymat 100 4 0", "freemat 100 2 0"},
+        "copymat 100 3 0", "copymat 100 4 0"},
        ""},
       {"minvec n=0",
        [] {
