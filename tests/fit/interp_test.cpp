@@ -2,15 +2,19 @@
 // the knots, extrapolation, and the abscissae they refuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "console.h"
+#include "owned.h"
 #include "reports.h"
 #include "zemik.h"
 
 using namespace zemik;
+using zemik_test::owned;
 using zemik_test::run_console;
 
 namespace {
@@ -59,6 +63,63 @@ TEST(Piece, CoincidentAbscissaeEndTheProgramOnlyWhereUsed) {
         "c");
     EXPECT_EQ(got.status, c.status);
     EXPECT_EQ(got.out, c.status == 1 ? report("piece", not_increasing) : "|1.5");
+  }
+}
+
+// The interval is the first whose right end is at or beyond x, whatever the
+// order of the abscissae; coincident ends of that interval are fatal.
+TEST(Piece, AbscissaeOutOfOrderUseTheFirstIntervalReachingX) {
+  const struct {
+    const char* xs;
+    Real x;
+    const char* out;
+    int status;
+  } cases[] = {
+      {"0 2 1 3", 1.5f, "|7.5", 0},  // [0, 2] holds 1.5 before [1, 3] does
+      {"0 2 1 3", 2.5f, "|27.5", 0}, // past 2 and past 1: [1, 3]
+      {"1 1 0 5", 0.5f, nullptr, 1},  // the first interval reaches 0.5 and is empty
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xs);
+    auto got = run_console(
+        [&] {
+          owned<vector> xs(vec(4, c.xs)), ys(vec(4, "0 10 20 30"));
+          std::printf("|%g", piece(c.x, xs, ys, 4));
+        },
+        "c");
+    EXPECT_EQ(got.status, c.status);
+    EXPECT_EQ(got.out, c.out != nullptr ? std::string(c.out) : report("piece", not_increasing));
+  }
+}
+
+// The interval search against a plain scan from the left, on long rows of
+// knots in random order (the search passes over blocks of knots), with NaN
+// knots and points, and points on the knots.
+TEST(Piece, IntervalIsThatOfAScanFromTheLeft) {
+  constexpr unsigned seed = 20261212;
+  std::mt19937 random(seed);
+  for (int n : {2, 3, 17, 18, 33, 40, 100}) {
+    std::vector<Real> knots(n);
+    for (int k = 0; k < n; ++k) knots[k] = static_cast<Real>(4 * k);  // distinct
+    std::shuffle(knots.begin(), knots.end(), random);
+    if (n > 20) knots[n / 2] = NAN;
+    owned<vector> xs(n), ys(n);
+    for (int k = 1; k <= n; ++k) {
+      xs[k] = knots[k - 1];
+      ys[k] = static_cast<Real>(k);
+    }
+    for (int p = -2; p <= 4 * n + 2; ++p) {
+      const Real x = p == 4 * n + 2 ? NAN : static_cast<Real>(p);
+      int k = 1;  // the scan: advance while x > xs(k+1) and k < n-1
+      while (x > xs[k + 1] && k < n - 1) ++k;
+      if (std::isnan(xs[k]) || std::isnan(xs[k + 1])) continue;
+      const Real t = (x - xs[k]) / (xs[k + 1] - xs[k]);
+      const Real expected = (1 - t) * ys[k] + t * ys[k + 1];
+      const Real got = piece(x, xs, ys, n);
+      EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected)))
+          << "seed " << seed << ", n " << n << ", x " << x << ": " << got << " against "
+          << expected;
+    }
   }
 }
 
@@ -259,6 +320,26 @@ TEST(Bilin, CoincidentGridLinesEndTheProgramOnlyWhereUsed) {
     EXPECT_EQ(got.status, c.status);
     EXPECT_EQ(got.out, c.status == 1 ? report("bilin", not_increasing) : "|1");
   }
+}
+
+TEST(Bilin, GridLinesOutOfOrderUseTheFirstCellReachingThePoint) {
+  // xs = (0, 2, 1, 3): x = 1.5 lies in [0, 2] first; z = x + 10 y on the cell.
+  auto got = run_console([] {
+    owned<vector> xs(vec(4, "0 2 1 3")), ys(vec(2, "0 1"));
+    owned<matrix> Z(mat(4, 2, "0 10, 2 12, 1 11, 3 13"), 4);
+    std::printf("|%g", bilin(1.5f, 0.5f, xs, ys, Z, 4, 2));
+  });
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out, "|6.5");
+  got = run_console(
+      [] {
+        owned<vector> xs(vec(4, "1 1 0 5")), ys(vec(2, "0 1"));
+        owned<matrix> Z(4, 2);
+        std::printf("|%g", bilin(0.5f, 0.5f, xs, ys, Z, 4, 2));
+      },
+      "c");
+  EXPECT_EQ(got.status, 1);
+  EXPECT_EQ(got.out, report("bilin", not_increasing));
 }
 
 TEST(Bilin, BothDimensionsAreChecked) {
