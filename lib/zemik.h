@@ -53,6 +53,9 @@ using realfun = Real (*)(Real);
 using realfun2 = Real (*)(Real, Real);
 
 // ------------------------------------ vectors, matrices, error reporting
+// Failure: an allocator that cannot have its memory reports 101 and, after a
+// continue, returns a null handle. copyvec and copymat may copy an array onto
+// itself.
 
 vector vec(int n, const char* text);
 cvector cvec(int n, const char* text);
@@ -74,6 +77,9 @@ void reporterr(int code, const char* fname, int argno, Real value, const char* f
 Real checkrange(Real x, Real lo, Real hi, int argno, const char* fname);
 
 // ------------------------------------------ vector and matrix arithmetic
+// Results are built in work space and then stored, so an output may be one of
+// the inputs (matmat(A, B, .., A) is fine). Without work space the output is
+// left untouched. Counts below 1 give 0 (and position 1) after a continue.
 
 void transpose(matrix A, int m, int n, matrix B);
 Real inner(vector a, vector b, int n);
@@ -91,6 +97,8 @@ void putcol(matrix A, int m, int n, int k, vector x);
 void getcol(matrix A, int m, int n, int k, vector x);
 
 // ---------------------------------------------------- complex arithmetic
+// Computed in double, each part rounded once to a Real. cdiv reports a
+// divisor below the machine precision (104) and, after a continue, divides.
 
 complex cmplx(Real x, Real y);
 complex cadd(complex z, complex w);
@@ -105,6 +113,7 @@ complex cpoly(complex z, vector a, int n);
 void csort(cvector z, int n);
 
 // --------------------------------------- random numbers, machine precision
+// One generator for the whole library, starting from seed 1 in every run.
 
 int randinit(int seed);
 int randint(int k);
@@ -117,6 +126,10 @@ void binstr(unsigned u, char* buf);
 // A block assigns an array to a named variable when Matlab runs the file;
 // mode nonzero creates (or empties) the file, zero appends to it. mfile's out
 // holds at least strlen(name) + 3 characters; skipcomm's buf at least 80.
+// Failure: a file that cannot be written is reported (102) and nothing more
+// is written. A reader returns a null handle and zero counts at a clean end
+// of file; a damaged block is reported (100) and comes back with the
+// elements read so far and zeros after them.
 
 void mfile(const char* name, char* out);
 void putvec(vector v, int n, const char* s, const char* file, int mode);
@@ -185,6 +198,15 @@ void plotxyz(vector x, vector y, matrix Z, int m, int n, const char* title, cons
              const char* ylabel, const char* zlabel, const char* file);
 
 // ------------------------------------------------- LU, determinant, inverse
+// Failure is told by the result alone, without a report: 0 for a singular
+// matrix (lufac zeroes LU; lusub, ludec and inv leave x or B unwritten),
+// the largest Real for condnum, and for residual when it has no work space.
+// lusub's and ludec's x may be b; inv's B may be A.
+// "Singular" is an absolute test on the pivots and on the determinant as it
+// is formed: a pivot below singtol() (epsilon/100), or a product of pivots
+// that underflows to 0. So inv, det and condnum refuse 0.1 I from order 46,
+// whose determinant 1e-46 is below the smallest Real; ludec scales the rows
+// first and solves it.
 Real singtol();
 int rowscale(matrix G, int n, int m);
 Real matnorm(matrix A, int n);
@@ -197,14 +219,27 @@ Real condnum(matrix A, int n, int q);
 Real residual(matrix A, vector b, vector x, int n);
 
 // ------------------------------------------ iterative and general systems
+// sr returns its sweep count: equal to the limit m means not converged, 0 a
+// negligible diagonal element (x unchanged). gensys and geninv return 1, or 0
+// with x or B untouched when the matrix involved is singular. geninv's test
+// is absolute on the determinant of A^T A (or A A^T): it refuses the
+// full-rank 1e-3 [I; 0] (determinant 1e-6^n, below epsilon/100 from n = 2),
+// which gensys, scaling the normal equations first, solves.
 int sr(vector x, matrix A, vector b, Real alpha, Real tol, int n, int m);
 int gensys(matrix A, vector b, int m, int n, vector x);
 int geninv(matrix A, int m, int n, matrix B);
 
 // ---------------------------------------------------- tridiagonal systems
+// The determinant, or 0 with x untouched when a pivot is negligible.
 Real tridec(matrix T, vector b, int n, vector x);
 
 // ----------------------------------------------------------- curve fitting
+// piece and bilin end the program (309, exit status 1) when the interval they
+// use has coincident ends; the interval is the first whose right end is at or
+// beyond the point, whatever the order of the abscissae. spline returns 0,
+// leaving c and evaluating nothing, when its coefficient phase refuses the
+// abscissae (a console message) or cannot solve its tridiagonal system; s of
+// smooth may be ys.
 Real piece(Real x, vector xs, vector ys, int n);
 Real spline(Real x, vector xs, vector ys, vector c, int n, int init);
 Real polyfit(Real x, vector xs, vector ys, vector w, matrix P, int n, int m, int init);
@@ -213,11 +248,14 @@ void smooth(vector xs, vector ys, int n, int m, vector s);
 Real bilin(Real x, Real y, vector xs, vector ys, matrix Z, int m, int n);
 
 // ------------------------------------ quadratic formula, synthetic division
+// The quotient b of syndiv and syndiv2 must not be a.
 void quadratic(vector a, cvector c);
 Real syndiv(vector a, Real r, int n, vector b);
 void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0);
 
 // ------------------------------------------------------- Poisson's equation
+// Returns the sweeps made: equal to the limit q means not converged (a NaN
+// change never counts as converged).
 int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x, vector y,
             matrix u, realfun2 f, realfun2 g);
 

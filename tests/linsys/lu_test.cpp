@@ -13,9 +13,11 @@
 
 #include "console.h"
 #include "internal.h"
+#include "owned.h"
 #include "zemik.h"
 
 using namespace zemik;
+using zemik_test::owned;
 using zemik_test::run_console;
 
 namespace {
@@ -130,6 +132,29 @@ TEST(Singular, EveryRoutineByItsResultAlone) {
   const auto r = run_console(body);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
+}
+
+// The singularity test is absolute: 0.1 I has the determinant 10^-n, which
+// underflows to 0 below the smallest Real from order 46 on, and inv, det and
+// condnum then refuse it though it is perfectly conditioned; ludec scales its
+// rows to 1 first and solves it at every order.
+TEST(Singular, TenthOfIdentityFromOrder46) {
+  for (int n : {45, 46, 60}) {
+    SCOPED_TRACE(n);
+    owned<matrix> A(n, n), B(n, n);
+    owned<vector> b(n), x(n);
+    for (int i = 1; i <= n; ++i) {
+      A[i][i] = 0.1f;
+      b[i] = 1;
+    }
+    const bool refused = n >= 46;
+    EXPECT_EQ(det(A, n) == 0, refused);
+    EXPECT_EQ(inv(A, n, B) == 0, refused);
+    EXPECT_EQ(condnum(A, n, 0) == FLT_MAX, refused);
+    EXPECT_EQ(condnum(A, n, 2) == FLT_MAX, refused);
+    ASSERT_EQ(ludec(A, b, n, x), 1);
+    for (int i = 1; i <= n; ++i) EXPECT_NEAR(x[i], 10, 10 * 4 * epsilon());
+  }
 }
 
 TEST(Singular, OneByOne) {
