@@ -118,9 +118,8 @@ Real spline(Real x, vector xs, vector ys, vector c, int n, int init) {
 }
 
 Real bilin(Real x, Real y, vector xs, vector ys, matrix Z, int m, int n) {
-  const bool bad_m = detail::bad_count(m, 2, "bilin", 6);
-  const bool bad_n = detail::bad_count(n, 2, "bilin", 7);
-  if (bad_m || bad_n) return 0;  // no cell to interpolate in
+  if (detail::report_each("bilin", {detail::at_least(m, 2, 6), detail::at_least(n, 2, 7)}))
+    return 0;  // no cell to interpolate in
   const int i = interval(x, xs, m);
   const int j = interval(y, ys, n);
   if (coincide(xs[i], xs[i + 1]) || coincide(ys[j], ys[j + 1])) not_increasing("bilin");
