@@ -120,7 +120,7 @@ void lower_solve(matrix L, matrix X, int r0, int r1, int j0, int j1) {
 // Crout factorisation of columns k0..k1 of W (n by n), in place; rows[i] is
 // the number in A of the row now in position i, and travels with it.
 // Every element of those columns holds the terms of the columns before k0;
-// the columns after k1 are not touched.
+// the columns after k1 receive no terms (they only move with their rows).
 //
 // The plain loops, for k = 1..n:
 //   W(i, k) = W(i, k) - W(i, j) W(j, k),  i = k..n, j = 1..k-1 in order;
