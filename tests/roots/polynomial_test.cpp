@@ -216,6 +216,45 @@ TEST(Laguerre, CountsAndTheStrictTest) {
   EXPECT_LT(laguerre({1, 0}, 1e-5f, 7, b, 3, &root), 7);
 }
 
+// The Laguerre iteration written plainly with the library's complex
+// routines, for a start where no step is bounded: the library's evaluation
+// of p, p' and p'' must give the same iterates to the last bit.
+complex plain_laguerre(complex x, vector a, int n, int steps) {
+  owned<vector> p1(n), p2(n - 1);
+  for (int i = 1; i <= n; ++i) p1[i] = static_cast<Real>(i) * a[i + 1];
+  for (int i = 1; i <= n - 1; ++i) p2[i] = static_cast<Real>(i * (i + 1)) * a[i + 2];
+  const Real rn = static_cast<Real>(n), rn1 = static_cast<Real>(n - 1);
+  complex y = cpoly(x, a, n);
+  for (int k = 0; k < steps; ++k) {
+    const complex y1 = cpoly(x, p1, n - 1), y2 = cpoly(x, p2, n - 2);
+    complex t = cmul(y, y2);
+    t = {t.re * rn / rn1, t.im * rn / rn1};
+    complex r = csqroot(csub(cmul(y1, y1), t));
+    r = {r.re * rn1, r.im * rn1};
+    const complex d1 = cadd(y1, r), d2 = csub(y1, r);
+    const double q1 = double(d1.re) * d1.re + double(d1.im) * d1.im;
+    const double q2 = double(d2.re) * d2.re + double(d2.im) * d2.im;
+    complex delta = cdiv(y, q2 > q1 ? d2 : d1);
+    x = csub(x, {delta.re * rn, delta.im * rn});
+    y = cpoly(x, a, n);
+  }
+  return x;
+}
+
+TEST(Laguerre, SameIteratesAsThePlainTranscription) {
+  owned<vector> a(vec(7, "3 -1 4 1 -5 9 2"));
+  for (complex start : {complex{0.3f, 0.2f}, complex{-2, 1}, complex{1, 0}}) {
+    for (int steps = 1; steps <= 3; ++steps) {
+      SCOPED_TRACE(testing::Message() << start.re << " " << start.im << " " << steps);
+      complex root;
+      laguerre(start, 0, steps, a, 6, &root);
+      const complex want = plain_laguerre(start, a, 6, steps);
+      EXPECT_EQ(root.re, want.re);
+      EXPECT_EQ(root.im, want.im);
+    }
+  }
+}
+
 // When polishing turns the last root complex there is no room for its
 // conjugate: it is kept, and nothing is written past c[n]. Several seeds,
 // since the random starts decide which root comes last.
