@@ -51,6 +51,13 @@ using svector = handle<char*>;     // S[i] is a NUL-terminated string
 // User functions.
 using realfun = Real (*)(Real);
 using realfun2 = Real (*)(Real, Real);
+using complexfun = complex (*)(complex);
+// f(x, 0) is the value at x, f(x, 1) the derivative.
+using derivfun = Real (*)(Real, int);
+// Fills y[1..n] with F(x).
+using sysfun = void (*)(vector x, int n, vector y);
+// Fills A[i][j] with the derivative of F_i by x_j, i, j = 1..n.
+using jacfun = void (*)(vector x, int n, matrix A);
 
 // ------------------------------------ vectors, matrices, error reporting
 // Failure: an allocator that cannot have its memory reports 101 and, after a
@@ -258,6 +265,31 @@ void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0);
 // change never counts as converged).
 int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x, vector y,
             matrix u, realfun2 f, realfun2 g);
+
+// ------------------------------------------------------ scalar root finders
+// Each returns the number of steps taken; a count equal to the limit m means
+// "not converged" (also when a residual or iterate stopped being finite).
+// The estimate is always written through x. Nothing shares storage.
+int bisect(Real a, Real b, Real tol, int m, Real* x, realfun f);
+int falsepos(Real a, Real b, Real tol, int m, Real* x, realfun f);
+int secant(Real x0, Real x1, Real tol, int m, Real* x, realfun f);
+int muller(complex x0, complex x1, complex x2, Real tol, int m, complex* x, complexfun f);
+int aitken(Real x0, Real alpha, Real tol, int m, int accel, Real* x, realfun f);
+int Newton1(Real x0, Real tol, int m, Real* x, derivfun f);
+
+// --------------------------------------------------------- polynomial roots
+// laguerre returns its iteration count (m: not converged, the last iterate
+// is stored); polyroot the largest count of its laguerre calls, with every
+// root written to c[1..n] however far it got. c must not be a.
+int laguerre(complex x0, Real tol, int m, vector a, int n, complex* root);
+int polyroot(vector a, Real tol, int n, int m, cvector c);
+
+// -------------------------------------------------------- nonlinear systems
+// newton returns the number of steps (m: not converged, also after a
+// singular Jacobian or a residual that stopped being finite), with the last
+// iterate in x. jacobian reads x only; A must not share storage with x.
+int newton(vector x, Real tol, int n, int m, sysfun f, jacfun J);
+void jacobian(vector x, int n, matrix A, sysfun f);
 
 }  // namespace zemik
 
