@@ -51,6 +51,7 @@ using svector = handle<char*>;     // S[i] is a NUL-terminated string
 // User functions.
 using realfun = Real (*)(Real);
 using realfun2 = Real (*)(Real, Real);
+using vecfun = Real (*)(vector x, int n);  // a real function of x[1..n]
 
 // ------------------------------------ vectors, matrices, error reporting
 
@@ -220,6 +221,26 @@ void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0);
 // ------------------------------------------------------- Poisson's equation
 int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x, vector y,
             matrix u, realfun2 f, realfun2 g);
+
+// ------------------------------------------------ numerical differentiation
+// f'(x) and f''(x) by differences on an equally spaced stencil, with an
+// optional single Richardson step; the step at x is h max(1, |x|). deriv
+// returns 0 after a continue past a q without a formula; deriv2 makes no
+// checks (h = 0 gives a non-finite result).
+Real deriv(Real x, Real h, int q, int dir, int extrap, realfun f);
+Real deriv2(Real x, Real h, int q, int dir, int extrap, realfun f);
+
+// -------------------------------------------------------------- quadrature
+// Integrals over [a, b] (b < a negates them) and over a box. After a continue
+// past a count for which the rule is undefined the result is 0 (and romberg's
+// *k is 0); romberg's *k equal to n means the tolerance was not reached.
+// montecarlo only reads a and b, and draws its points from randu.
+Real trapint(Real a, Real b, int n, realfun f);
+Real simpson(Real a, Real b, int n, realfun f);
+Real midpoint(Real a, Real b, int n, realfun f);
+Real romberg(Real a, Real b, Real tol, int n, int* k, realfun f);
+Real gausquad(Real a, Real b, int n, realfun f);
+Real montecarlo(vector a, vector b, int n, int m, vecfun f);
 
 }  // namespace zemik
 
