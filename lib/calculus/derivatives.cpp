@@ -57,8 +57,9 @@ Real difference(const stencil& d, Real x, Real s, realfun f) {
 // The Richardson factor 2^p of a formula of order p.
 Real richardson_factor(const stencil& d) { return static_cast<Real>(1 << d.order); }
 
-// One Richardson step from the estimates with steps h and 2h: the leading
-// error term c^-1 of the first is removed by (c D(h) - D(2h)) / (c - 1).
+// One Richardson step from the estimates with steps h and 2h. For a formula
+// of order p, D(h) = D + C h^p + ... and D(2h) = D + c C h^p + ... with
+// c = 2^p, so (c D(h) - D(2h)) / (c - 1) has no h^p term.
 Real extrapolate(Real c, Real d_h, Real d_2h) {
   const Real scaled = c * d_h;
   return (scaled - d_2h) / (c - 1);
