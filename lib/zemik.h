@@ -58,6 +58,7 @@ using derivfun = Real (*)(Real, int);
 using sysfun = void (*)(vector x, int n, vector y);
 // Fills A[i][j] with the derivative of F_i by x_j, i, j = 1..n.
 using jacfun = void (*)(vector x, int n, matrix A);
+using vecfun = Real (*)(vector x, int n);  // a real function of x[1..n]
 
 // ------------------------------------ vectors, matrices, error reporting
 // Failure: an allocator that cannot have its memory reports 101 and, after a
@@ -290,6 +291,25 @@ int polyroot(vector a, Real tol, int n, int m, cvector c);
 // iterate in x. jacobian reads x only; A must not share storage with x.
 int newton(vector x, Real tol, int n, int m, sysfun f, jacfun J);
 void jacobian(vector x, int n, matrix A, sysfun f);
+// ------------------------------------------------ numerical differentiation
+// f'(x) and f''(x) by differences on an equally spaced stencil, with an
+// optional single Richardson step; the step at x is h max(1, |x|). deriv
+// returns 0 after a continue past a q without a formula; deriv2 makes no
+// checks (h = 0 gives a non-finite result).
+Real deriv(Real x, Real h, int q, int dir, int extrap, realfun f);
+Real deriv2(Real x, Real h, int q, int dir, int extrap, realfun f);
+
+// -------------------------------------------------------------- quadrature
+// Integrals over [a, b] (b < a negates them) and over a box. After a continue
+// past a count for which the rule is undefined the result is 0 (and romberg's
+// *k is 0); romberg's *k equal to n means the tolerance was not reached.
+// montecarlo only reads a and b, and draws its points from randu.
+Real trapint(Real a, Real b, int n, realfun f);
+Real simpson(Real a, Real b, int n, realfun f);
+Real midpoint(Real a, Real b, int n, realfun f);
+Real romberg(Real a, Real b, Real tol, int n, int* k, realfun f);
+Real gausquad(Real a, Real b, int n, realfun f);
+Real montecarlo(vector a, vector b, int n, int m, vecfun f);
 
 }  // namespace zemik
 
