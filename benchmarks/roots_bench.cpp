@@ -96,7 +96,7 @@ void tridiagonal_jacobian(vector x, int n, matrix A) {
   }
 }
 
-void run_newton(benchmark::State& state, jacfun J) {
+void run_newton(benchmark::State& state, sysjacfun J) {
   const int n = static_cast<int>(state.range(0));
   vector x = vec(n, "");
   int steps = 0;

@@ -57,7 +57,7 @@ using derivfun = Real (*)(Real, int);
 // Fills y[1..n] with F(x).
 using sysfun = void (*)(vector x, int n, vector y);
 // Fills A[i][j] with the derivative of F_i by x_j, i, j = 1..n.
-using jacfun = void (*)(vector x, int n, matrix A);
+using sysjacfun = void (*)(vector x, int n, matrix A);
 using vecfun = Real (*)(vector x, int n);  // a real function of x[1..n]
 
 // ------------------------------------ vectors, matrices, error reporting
@@ -289,7 +289,7 @@ int polyroot(vector a, Real tol, int n, int m, cvector c);
 // newton returns the number of steps (m: not converged, also after a
 // singular Jacobian or a residual that stopped being finite), with the last
 // iterate in x. jacobian reads x only; A must not share storage with x.
-int newton(vector x, Real tol, int n, int m, sysfun f, jacfun J);
+int newton(vector x, Real tol, int n, int m, sysfun f, sysjacfun J);
 void jacobian(vector x, int n, matrix A, sysfun f);
 // ------------------------------------------------ numerical differentiation
 // f'(x) and f''(x) by differences on an equally spaced stencil, with an

@@ -36,7 +36,7 @@ void jacobian(vector x, int n, matrix A, sysfun f) {
   }
 }
 
-int newton(vector x, Real tol, int n, int m, sysfun f, jacfun J) {
+int newton(vector x, Real tol, int n, int m, sysfun f, sysjacfun J) {
   if (detail::report_first("newton", {{tol < 0, 2, tol},
                                       detail::at_least(n, 1, 3),
                                       detail::at_least(m, 1, 4)}) &&

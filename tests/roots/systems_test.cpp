@@ -31,7 +31,7 @@ void circle_line_jacobian(vector x, int, matrix A) {
 }
 
 TEST(Newton, CircleAndLineWithAndWithoutJacobian) {
-  for (jacfun J : {jacfun(circle_line_jacobian), jacfun(nullptr)}) {
+  for (sysjacfun J : {sysjacfun(circle_line_jacobian), sysjacfun(nullptr)}) {
     SCOPED_TRACE(J ? "exact Jacobian" : "difference Jacobian");
     owned<vector> x(vec(2, "2 1"));
     const int steps = newton(x, 1e-6f, 2, 20, circle_line, J);
@@ -82,7 +82,7 @@ TEST(Newton, IteratesForTheSquareRootOfTwo) {
   // of these; the difference Jacobian adds a relative error of about
   // eps / sqrt(eps) to the derivative, so to each step.
   const double exact[] = {1, 1.5, 17.0 / 12, 577.0 / 408};
-  for (jacfun J : {jacfun(twice), jacfun(nullptr)}) {
+  for (sysjacfun J : {sysjacfun(twice), sysjacfun(nullptr)}) {
     for (int m = 1; m <= 3; ++m) {
       SCOPED_TRACE(testing::Message() << (J ? "exact" : "difference") << " Jacobian, m = " << m);
       owned<vector> x(vec(1, "1"));
