@@ -221,6 +221,25 @@ void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0);
 int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x, vector y,
             matrix u, realfun2 f, realfun2 g);
 
+// ------------------------------------- Fourier transform, spectra, filters
+// Lengths of transforms are powers of two: another length is reported (code
+// 300) and leaves every output untouched, as does a count below its minimum
+// where no result is defined (arma, getarma and lms then return 0). The
+// outputs of spectra, crosscor, convolve and freqrsp may share storage with
+// their inputs. getarma returns the root of the sum of squared equation
+// errors; lms returns the error d - y.
+
+void dft(cvector x, int n, int dir);
+void dft2(cmatrix X, int m, int n, int dir);
+void spectra(vector x, int n, Real fs, vector A, vector phi, vector f);
+void crosscor(vector x, vector y, int n, int m, vector r);
+void convolve(vector x, vector y, int n, vector z);
+void fir(realfun A, int m, vector b);
+void freqrsp(vector x, vector y, int n, Real fs, vector A, vector phi, vector f);
+Real arma(Real x, vector theta, vector p, int m, int n);
+Real getarma(vector x, vector y, int N, int m, int n, vector theta);
+Real lms(Real x, Real d, vector s, vector w, Real mu, int m);
+
 }  // namespace zemik
 
 #endif  // ZEMIK_H
