@@ -42,35 +42,54 @@ inline void butterfly(complex* a, complex* b, complex u) {
   b->im = to_real(to_double(dr) * to_double(u.im) + to_double(di) * to_double(u.re));
 }
 
-// The butterflies of one group: x[i] with x[i + h] and twiddle t[i], i < h.
-void group_portable(complex* x, int h, const complex* t) {
-  for (int i = 0; i < h; ++i) butterfly(x + i, x + i + h, t[i]);
+// The butterflies of one stage over a block of len elements: in each group
+// of 2h, x[s + i] with x[s + i + h] and twiddle t[i], i < h.
+void stage_portable(complex* x, int len, int h, const complex* t) {
+  for (int s = 0; s < len; s += 2 * h)
+    for (int i = 0; i < h; ++i) butterfly(x + s + i, x + s + i + h, t[i]);
 }
 
 #ifdef ZEMIK_DFT_AVX2
-// The same group two butterflies at a time: the four Reals of two elements
-// are added and subtracted in single precision, the differences and twiddles
-// widened to double, multiplied (exactly), combined with one addsub per pair
-// of parts (dr ur - di ui, di ur + dr ui) and rounded back to Reals. Every
-// element goes through the same operations as in group_portable.
-__attribute__((target("avx2"))) void group_avx2(complex* x, int h, const complex* t) {
-  float* a = &x[0].re;
-  float* b = &x[h].re;
-  const float* u = &t[0].re;
-  int i = 0;
-  for (; i + 2 <= h; i += 2) {
-    const __m128 va = _mm_loadu_ps(a + 2 * i);
-    const __m128 vb = _mm_loadu_ps(b + 2 * i);
-    _mm_storeu_ps(a + 2 * i, _mm_add_ps(va, vb));
-    const __m256d d = _mm256_cvtps_pd(_mm_sub_ps(va, vb));   // dr0 di0 dr1 di1
-    const __m256d w = _mm256_cvtps_pd(_mm_loadu_ps(u + 2 * i));  // ur0 ui0 ur1 ui1
-    const __m256d wr = _mm256_movedup_pd(w);                  // ur ur
-    const __m256d wi = _mm256_permute_pd(w, 0xF);             // ui ui
-    const __m256d ds = _mm256_permute_pd(d, 0x5);             // di dr
-    const __m256d p = _mm256_addsub_pd(_mm256_mul_pd(d, wr), _mm256_mul_pd(ds, wi));
-    _mm_storeu_ps(b + 2 * i, _mm256_cvtpd_ps(p));
+// The product (dr + i di)(ur + i ui) of two pairs of Reals, each widened to
+// double, where the products are exact; one addsub forms dr ur - di ui and
+// di ur + dr ui, each rounded once back to a Real, as in butterfly.
+__attribute__((target("avx2"))) inline __m128 twiddled(__m128 d4, __m128 u4) {
+  const __m256d d = _mm256_cvtps_pd(d4);        // dr0 di0 dr1 di1
+  const __m256d w = _mm256_cvtps_pd(u4);        // ur0 ui0 ur1 ui1
+  const __m256d wr = _mm256_movedup_pd(w);      // ur ur
+  const __m256d wi = _mm256_permute_pd(w, 0xF);  // ui ui
+  const __m256d ds = _mm256_permute_pd(d, 0x5);  // di dr
+  return _mm256_cvtpd_ps(_mm256_addsub_pd(_mm256_mul_pd(d, wr), _mm256_mul_pd(ds, wi)));
+}
+
+// The same stage two butterflies at a time; every element goes through the
+// operations of stage_portable. With h = 1 the two butterflies come from
+// neighbouring groups, otherwise from one group.
+__attribute__((target("avx2"))) void stage_avx2(complex* x, int len, int h, const complex* t) {
+  float* z = &x[0].re;
+  if (h == 1) {
+    const __m128 u = _mm_setr_ps(t[0].re, t[0].im, t[0].re, t[0].im);
+    for (int s = 0; s < len; s += 4) {
+      const __m128 lo = _mm_loadu_ps(z + 2 * s);      // a0 b0
+      const __m128 hi = _mm_loadu_ps(z + 2 * s + 4);  // a1 b1
+      const __m128 a = _mm_movelh_ps(lo, hi), b = _mm_movehl_ps(hi, lo);
+      const __m128 sum = _mm_add_ps(a, b), prod = twiddled(_mm_sub_ps(a, b), u);
+      _mm_storeu_ps(z + 2 * s, _mm_movelh_ps(sum, prod));
+      _mm_storeu_ps(z + 2 * s + 4, _mm_movehl_ps(prod, sum));
+    }
+    return;
   }
-  for (; i < h; ++i) butterfly(x + i, x + i + h, t[i]);
+  const float* u = &t[0].re;
+  for (int s = 0; s < len; s += 2 * h) {
+    float* a = z + 2 * s;
+    float* b = z + 2 * (s + h);
+    for (int i = 0; i < h; i += 2) {
+      const __m128 va = _mm_loadu_ps(a + 2 * i);
+      const __m128 vb = _mm_loadu_ps(b + 2 * i);
+      _mm_storeu_ps(a + 2 * i, _mm_add_ps(va, vb));
+      _mm_storeu_ps(b + 2 * i, twiddled(_mm_sub_ps(va, vb), _mm_loadu_ps(u + 2 * i)));
+    }
+  }
 }
 
 bool use_avx2() {
@@ -79,13 +98,15 @@ bool use_avx2() {
 }
 #endif
 
-using group_fn = void (*)(complex*, int, const complex*);
+using stage_fn = void (*)(complex*, int, int, const complex*);
 
-group_fn group_kernel() {
+// The vector kernel needs blocks of at least 4 elements.
+stage_fn stage_kernel(int n) {
 #ifdef ZEMIK_DFT_AVX2
-  if (use_avx2()) return group_avx2;
+  if (n >= 4 && use_avx2()) return stage_avx2;
 #endif
-  return group_portable;
+  (void)n;
+  return stage_portable;
 }
 
 // ------------------------------------------------------------------ twiddles
@@ -122,35 +143,76 @@ void stage_twiddles(double phi, int h, complex* t) {
 
 // Decimation in frequency of the len elements at x (len a power of two, at
 // least 2); the twiddles of the stage with half-length h are at tw + n - 2h.
-void dif(complex* x, int len, const complex* tw, int n, group_fn group) {
+void dif(complex* x, int len, const complex* tw, int n, stage_fn stage) {
   if (len <= cache_block) {
-    for (int h = len / 2; h >= 1; h /= 2) {
-      const complex* t = tw + (n - 2 * h);
-      for (int s = 0; s < len; s += 2 * h) group(x + s, h, t);
-    }
+    for (int h = len / 2; h >= 1; h /= 2) stage(x, len, h, tw + (n - 2 * h));
     return;
   }
   const int h = len / 2;
-  group(x, h, tw + (n - len));
-  dif(x, h, tw, n, group);
-  dif(x + h, h, tw, n, group);
+  stage(x, len, h, tw + (n - len));
+  dif(x, h, tw, n, stage);
+  dif(x + h, h, tw, n, stage);
 }
 
-// Puts element i at the place of i with its log2(n) bits reversed.
+// The bytes with their bits in reverse order.
+struct byte_reversals {
+  unsigned char r[256];
+  constexpr byte_reversals() : r() {
+    for (int v = 0; v < 256; ++v) {
+      int w = 0;
+      for (int b = 0; b < 8; ++b) w |= ((v >> b) & 1) << (7 - b);
+      r[v] = static_cast<unsigned char>(w);
+    }
+  }
+};
+constexpr byte_reversals reversed_byte;
+
+// i with its 32 bits in reverse order.
+inline unsigned reverse32(unsigned i) {
+  return static_cast<unsigned>(reversed_byte.r[i & 255u]) << 24 |
+         static_cast<unsigned>(reversed_byte.r[(i >> 8) & 255u]) << 16 |
+         static_cast<unsigned>(reversed_byte.r[(i >> 16) & 255u]) << 8 |
+         static_cast<unsigned>(reversed_byte.r[i >> 24]);
+}
+
+inline void exchange(complex* x, int i, int j) {
+  const complex t = x[i];
+  x[i] = x[j];
+  x[j] = t;
+}
+
+// Exchanges element i with the element at i with its log2(n) bits reversed,
+// once per pair. Taken in index order, the partners lie n/2, n/4, ...
+// elements apart and evict one another from the cache; so for long vectors
+// the index is split into its top k bits a, middle bits b and low k bits c,
+// and the 2^k by 2^k tile of a fixed b is exchanged with that of reversed b:
+// (a, b, c) goes to (rev c, rev b, rev a), both tiles staying in the cache.
 void bit_reverse(complex* x, int n) {
-  for (int i = 0, j = 0; i < n; ++i) {
-    if (j > i) {
-      const complex t = x[i];
-      x[i] = x[j];
-      x[j] = t;
+  int bits = 0;
+  while ((1 << bits) < n) ++bits;
+  auto rev = [](unsigned v, int width) {
+    return width == 0 ? 0 : static_cast<int>(reverse32(v) >> (32 - width));
+  };
+  constexpr int k = 3, side = 1 << k;
+  if (bits < 2 * k) {
+    for (int i = 0; i < n; ++i) {
+      const int j = rev(static_cast<unsigned>(i), bits);
+      if (j > i) exchange(x, i, j);
     }
-    // j + 1 in reversed bit order: clear the leading ones, set the next bit.
-    int bit = n >> 1;
-    while (bit > 0 && (j & bit) != 0) {
-      j ^= bit;
-      bit >>= 1;
-    }
-    j |= bit;
+    return;
+  }
+  const int middle = bits - 2 * k, top = bits - k;
+  int rk[side];
+  for (int v = 0; v < side; ++v) rk[v] = rev(static_cast<unsigned>(v), k);
+  for (int b = 0; b < (1 << middle); ++b) {
+    const int rb = rev(static_cast<unsigned>(b), middle);
+    if (rb < b) continue;  // the pair of tiles was exchanged at rb
+    for (int a = 0; a < side; ++a)
+      for (int c = 0; c < side; ++c) {
+        const int i = a << top | b << k | c;
+        const int j = rk[c] << top | rb << k | rk[a];
+        if (rb != b || j > i) exchange(x, i, j);
+      }
   }
 }
 
@@ -169,7 +231,7 @@ void dft_twiddles(int n, int dir, cvector tw) {
 
 void dft_apply(cvector x, int n, int dir, cvector tw) {
   complex* z = x.data();
-  if (n >= 2) dif(z, n, tw.data(), n, group_kernel());
+  if (n >= 2) dif(z, n, tw.data(), n, stage_kernel(n));
   bit_reverse(z, n);
   if (dir == -1) {
     const Real scale = static_cast<Real>(n);
