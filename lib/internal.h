@@ -132,6 +132,36 @@ bool try_matmat(matrix A, matrix B, int m, int p, int n, matrix C);
 // alone cannot tell, since it may underflow to 0 for a solvable system.
 bool tridiag_solve(matrix T, vector b, int n, vector x, Real* det);
 
+// ---- Fourier transform pieces shared by the transform and filter routines
+
+// n is 1, 2, 4, 8, ...
+bool power_of_two(int n);
+
+// The twiddle factors of every stage of the transform of length n (a power
+// of two) in direction dir: those of the stage with half-length h are the
+// elements n - 2h + 1 .. n - h of tw, which holds n elements.
+void dft_twiddles(int n, int dir, cvector tw);
+
+// The transform of x in place without argument checks, with the twiddles
+// made by dft_twiddles for the same n and dir; dir = -1 scales by 1/n.
+void dft_apply(cvector x, int n, int dir, cvector tw);
+
+// dft_twiddles and dft_apply with a work table of its own; false, with x
+// untouched, when the table could not be had.
+bool dft_work(cvector x, int n, int dir);
+
+// The vector (x(i), 0) for i = 1..len, zero up to n, transformed forward in
+// X; false when the work could not be had.
+bool forward_of_real(vector x, int len, int n, cvector X);
+
+// Magnitude and phase of a spectral line: the phase in (-pi, pi], 0 where the
+// magnitude is not above small.
+void spectral_line(complex z, Real small, Real* mag, Real* phase);
+
+// Test seam: true makes the transform use its portable butterflies even
+// where the processor offers wider vector instructions.
+extern bool dft_portable_only;
+
 }  // namespace zemik::detail
 
 #endif  // ZEMIK_INTERNAL_H

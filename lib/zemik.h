@@ -291,6 +291,7 @@ int polyroot(vector a, Real tol, int n, int m, cvector c);
 // iterate in x. jacobian reads x only; A must not share storage with x.
 int newton(vector x, Real tol, int n, int m, sysfun f, sysjacfun J);
 void jacobian(vector x, int n, matrix A, sysfun f);
+
 // ------------------------------------------------ numerical differentiation
 // f'(x) and f''(x) by differences on an equally spaced stencil, with an
 // optional single Richardson step; the step at x is h max(1, |x|). deriv
@@ -310,6 +311,25 @@ Real midpoint(Real a, Real b, int n, realfun f);
 Real romberg(Real a, Real b, Real tol, int n, int* k, realfun f);
 Real gausquad(Real a, Real b, int n, realfun f);
 Real montecarlo(vector a, vector b, int n, int m, vecfun f);
+
+// ------------------------------------- Fourier transform, spectra, filters
+// Lengths of transforms are powers of two: another length is reported (code
+// 300) and leaves every output untouched, as does a count below its minimum
+// where no result is defined (arma, getarma and lms then return 0). The
+// outputs of spectra, crosscor, convolve and freqrsp may share storage with
+// their inputs. getarma returns the root of the sum of squared equation
+// errors; lms returns the error d - y.
+
+void dft(cvector x, int n, int dir);
+void dft2(cmatrix X, int m, int n, int dir);
+void spectra(vector x, int n, Real fs, vector A, vector phi, vector f);
+void crosscor(vector x, vector y, int n, int m, vector r);
+void convolve(vector x, vector y, int n, vector z);
+void fir(realfun A, int m, vector b);
+void freqrsp(vector x, vector y, int n, Real fs, vector A, vector phi, vector f);
+Real arma(Real x, vector theta, vector p, int m, int n);
+Real getarma(vector x, vector y, int N, int m, int n, vector theta);
+Real lms(Real x, Real d, vector s, vector w, Real mu, int m);
 
 }  // namespace zemik
 

@@ -1,0 +1,160 @@
+// Timings of the Fourier transform in one and two dimensions and of circular
+// convolution, beside FFTW's single-precision transforms (plans made with
+// FFTW_ESTIMATE outside the timed loop) and Eigen's FFT<float>, on the same
+// data; and of ARMA identification from a long record.
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <Eigen/Core>
+#include <complex>
+#include <cstring>
+#include <unsupported/Eigen/FFT>
+#include <vector>
+
+#include "internal.h"
+
+using namespace zemik;
+using zemik::detail::owned;
+
+namespace {
+
+static_assert(sizeof(complex) == sizeof(fftwf_complex), "complex and fftwf_complex share a layout");
+
+// Random data in [-1, 1), the same for every peer.
+std::vector<complex> random_data(int n) {
+  randinit(1);
+  std::vector<complex> v(static_cast<size_t>(n));
+  for (complex& z : v) z = {randu(-1, 1), randu(-1, 1)};
+  return v;
+}
+
+// Each iteration copies the data into place and transforms it forward, so
+// that every run transforms the same numbers (the copy is in every timing).
+void BM_dft(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<complex> data = random_data(n);
+  owned<cvector> x(n);
+  for (auto _ : state) {
+    std::memcpy(x.operator cvector().data(), data.data(), data.size() * sizeof(complex));
+    dft(x, n, 1);
+    benchmark::DoNotOptimize(x[1]);
+  }
+}
+
+void BM_fftw(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<complex> data = random_data(n);
+  auto* x = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * static_cast<size_t>(n)));
+  const fftwf_plan p = fftwf_plan_dft_1d(n, x, x, FFTW_FORWARD, FFTW_ESTIMATE);
+  for (auto _ : state) {
+    std::memcpy(x, data.data(), data.size() * sizeof(complex));
+    fftwf_execute(p);
+    benchmark::DoNotOptimize(x[0][0]);
+  }
+  fftwf_destroy_plan(p);
+  fftwf_free(x);
+}
+
+void BM_eigen_fft(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<complex> data = random_data(n);
+  std::vector<std::complex<float>> in(static_cast<size_t>(n)), out(static_cast<size_t>(n));
+  for (size_t i = 0; i < data.size(); ++i) in[i] = {data[i].re, data[i].im};
+  Eigen::FFT<float> fft;
+  fft.fwd(out, in);  // makes its plan for n
+  for (auto _ : state) {
+    fft.fwd(out, in);  // out of place: no copy needed
+    benchmark::DoNotOptimize(out[0]);
+  }
+}
+
+void BM_dft2(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<complex> data = random_data(n * n);
+  owned<cmatrix> X(n, n);
+  for (auto _ : state) {
+    for (int i = 1; i <= n; ++i)
+      std::memcpy(X[i].data(), data.data() + static_cast<size_t>(i - 1) * n, sizeof(complex) * n);
+    dft2(X, n, n, 1);
+    benchmark::DoNotOptimize(X[1][1]);
+  }
+}
+
+void BM_fftw2(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<complex> data = random_data(n * n);
+  auto* x = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * data.size()));
+  const fftwf_plan p = fftwf_plan_dft_2d(n, n, x, x, FFTW_FORWARD, FFTW_ESTIMATE);
+  for (auto _ : state) {
+    std::memcpy(x, data.data(), data.size() * sizeof(complex));
+    fftwf_execute(p);
+    benchmark::DoNotOptimize(x[0][0]);
+  }
+  fftwf_destroy_plan(p);
+  fftwf_free(x);
+}
+
+// Circular convolution of two real signals: ours, and the same three
+// transforms and product through FFTW.
+void BM_convolve(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  owned<vector> x(randvec(n, -1, 1)), y(randvec(n, -1, 1)), z(n);
+  for (auto _ : state) {
+    convolve(x, y, n, z);
+    benchmark::DoNotOptimize(z[1]);
+  }
+}
+
+void BM_fftw_convolve(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  owned<vector> x(randvec(n, -1, 1)), y(randvec(n, -1, 1)), z(n);
+  const size_t bytes = sizeof(fftwf_complex) * static_cast<size_t>(n);
+  auto* P = static_cast<fftwf_complex*>(fftwf_malloc(bytes));
+  auto* Q = static_cast<fftwf_complex*>(fftwf_malloc(bytes));
+  const fftwf_plan fp = fftwf_plan_dft_1d(n, P, P, FFTW_FORWARD, FFTW_ESTIMATE);
+  const fftwf_plan fq = fftwf_plan_dft_1d(n, Q, Q, FFTW_FORWARD, FFTW_ESTIMATE);
+  const fftwf_plan bp = fftwf_plan_dft_1d(n, P, P, FFTW_BACKWARD, FFTW_ESTIMATE);
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) {
+      P[i][0] = x[i + 1];
+      P[i][1] = 0;
+      Q[i][0] = y[i + 1];
+      Q[i][1] = 0;
+    }
+    fftwf_execute(fp);
+    fftwf_execute(fq);
+    for (int i = 0; i < n; ++i) {
+      const float re = P[i][0] * Q[i][0] - P[i][1] * Q[i][1];
+      P[i][1] = P[i][0] * Q[i][1] + P[i][1] * Q[i][0];
+      P[i][0] = re;
+    }
+    fftwf_execute(bp);
+    for (int i = 0; i < n; ++i) z[i + 1] = P[i][0] / static_cast<float>(n);
+    benchmark::DoNotOptimize(z[1]);
+  }
+  for (fftwf_plan p : {fp, fq, bp}) fftwf_destroy_plan(p);
+  fftwf_free(P);
+  fftwf_free(Q);
+}
+
+// Identification of a second-order model with one input lag from N samples.
+void BM_getarma(benchmark::State& state) {
+  const int N = static_cast<int>(state.range(0));
+  owned<vector> x(randvec(N, -1, 1)), y(N), theta(4), p(4);
+  owned<vector> model(vec(4, "-1.2 0.5 1 0.3"));
+  for (int k = 1; k <= N; ++k) y[k] = arma(x[k], model, p, 2, 1);
+  for (auto _ : state) benchmark::DoNotOptimize(getarma(x, y, N, 2, 1, theta));
+}
+
+}  // namespace
+
+BENCHMARK(BM_dft)->Arg(1 << 10)->Arg(1 << 14)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20);
+BENCHMARK(BM_fftw)->Arg(1 << 10)->Arg(1 << 14)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20);
+BENCHMARK(BM_eigen_fft)->Arg(1 << 10)->Arg(1 << 14)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20);
+BENCHMARK(BM_dft2)->Arg(256)->Arg(512)->Arg(1024);
+BENCHMARK(BM_fftw2)->Arg(256)->Arg(512)->Arg(1024);
+BENCHMARK(BM_convolve)->Arg(1 << 16);
+BENCHMARK(BM_fftw_convolve)->Arg(1 << 16);
+BENCHMARK(BM_getarma)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,362 @@
+// The radix-2 Fourier transform in one and two dimensions, magnitude and
+// phase spectra, circular cross-correlation and circular convolution.
+#include <cmath>
+
+#include "internal.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZEMIK_DFT_AVX2 1
+#endif
+
+namespace zemik {
+
+namespace detail {
+bool dft_portable_only = false;
+}  // namespace detail
+
+namespace {
+
+using detail::to_double;
+using detail::to_real;
+
+constexpr Real pi = 3.1415927f;
+
+// Sub-transforms of at most this many elements (32 KB) are finished stage by
+// stage while they sit in the first-level cache; longer ones are split by
+// their first stage into two halves that are transformed one after the other.
+constexpr int cache_block = 4096;
+
+// ---------------------------------------------------------------- butterflies
+// One butterfly of decimation in frequency: a + b stays at a, (a - b) u goes
+// to b. The sum and difference are single-precision operations; the product
+// with the twiddle u is formed as cmul forms it, in double, where the products
+// of two Reals are exact, and each part is rounded once to a Real.
+
+inline void butterfly(complex* a, complex* b, complex u) {
+  const Real ar = a->re, ai = a->im, br = b->re, bi = b->im;
+  const Real dr = ar - br, di = ai - bi;
+  a->re = ar + br;
+  a->im = ai + bi;
+  b->re = to_real(to_double(dr) * to_double(u.re) - to_double(di) * to_double(u.im));
+  b->im = to_real(to_double(dr) * to_double(u.im) + to_double(di) * to_double(u.re));
+}
+
+// The butterflies of one stage over a block of len elements: in each group
+// of 2h, x[s + i] with x[s + i + h] and twiddle t[i], i < h.
+void stage_portable(complex* x, int len, int h, const complex* t) {
+  for (int s = 0; s < len; s += 2 * h)
+    for (int i = 0; i < h; ++i) butterfly(x + s + i, x + s + i + h, t[i]);
+}
+
+#ifdef ZEMIK_DFT_AVX2
+// The product (dr + i di)(ur + i ui) of two pairs of Reals, each widened to
+// double, where the products are exact; one addsub forms dr ur - di ui and
+// di ur + dr ui, each rounded once back to a Real, as in butterfly.
+__attribute__((target("avx2"))) inline __m128 twiddled(__m128 d4, __m128 u4) {
+  const __m256d d = _mm256_cvtps_pd(d4);        // dr0 di0 dr1 di1
+  const __m256d w = _mm256_cvtps_pd(u4);        // ur0 ui0 ur1 ui1
+  const __m256d wr = _mm256_movedup_pd(w);      // ur ur
+  const __m256d wi = _mm256_permute_pd(w, 0xF);  // ui ui
+  const __m256d ds = _mm256_permute_pd(d, 0x5);  // di dr
+  return _mm256_cvtpd_ps(_mm256_addsub_pd(_mm256_mul_pd(d, wr), _mm256_mul_pd(ds, wi)));
+}
+
+// The same stage two butterflies at a time; every element goes through the
+// operations of stage_portable. With h = 1 the two butterflies come from
+// neighbouring groups, otherwise from one group.
+__attribute__((target("avx2"))) void stage_avx2(complex* x, int len, int h, const complex* t) {
+  float* z = &x[0].re;
+  if (h == 1) {
+    const __m128 u = _mm_setr_ps(t[0].re, t[0].im, t[0].re, t[0].im);
+    for (int s = 0; s < len; s += 4) {
+      const __m128 lo = _mm_loadu_ps(z + 2 * s);      // a0 b0
+      const __m128 hi = _mm_loadu_ps(z + 2 * s + 4);  // a1 b1
+      const __m128 a = _mm_movelh_ps(lo, hi), b = _mm_movehl_ps(hi, lo);
+      const __m128 sum = _mm_add_ps(a, b), prod = twiddled(_mm_sub_ps(a, b), u);
+      _mm_storeu_ps(z + 2 * s, _mm_movelh_ps(sum, prod));
+      _mm_storeu_ps(z + 2 * s + 4, _mm_movehl_ps(prod, sum));
+    }
+    return;
+  }
+  const float* u = &t[0].re;
+  for (int s = 0; s < len; s += 2 * h) {
+    float* a = z + 2 * s;
+    float* b = z + 2 * (s + h);
+    for (int i = 0; i < h; i += 2) {
+      const __m128 va = _mm_loadu_ps(a + 2 * i);
+      const __m128 vb = _mm_loadu_ps(b + 2 * i);
+      _mm_storeu_ps(a + 2 * i, _mm_add_ps(va, vb));
+      _mm_storeu_ps(b + 2 * i, twiddled(_mm_sub_ps(va, vb), _mm_loadu_ps(u + 2 * i)));
+    }
+  }
+}
+
+bool use_avx2() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has && !detail::dft_portable_only;
+}
+#endif
+
+using stage_fn = void (*)(complex*, int, int, const complex*);
+
+// The vector kernel needs blocks of at least 4 elements.
+stage_fn stage_kernel(int n) {
+#ifdef ZEMIK_DFT_AVX2
+  if (n >= 4 && use_avx2()) return stage_avx2;
+#endif
+  (void)n;
+  return stage_portable;
+}
+
+// ------------------------------------------------------------------ twiddles
+// The twiddle factors of the stage with groups of 2h elements, t[i] = w^i for
+// i < h, where w = (cos phi, sin phi) is the one cosine and sine of the stage.
+// The powers are carried in double, so that their error stays near the double
+// rounding however long the stage is: w^r for r < 16 by repeated
+// multiplication, and w^(16k) by repeated multiplication with w^16, each
+// factor w^(16k) w^r being rounded to a Real once.
+void stage_twiddles(double phi, int h, complex* t) {
+  constexpr int block = 16;
+  double pr[block], pim[block];
+  const double c = std::cos(phi), s = std::sin(phi);
+  pr[0] = 1;
+  pim[0] = 0;
+  for (int r = 1; r < block; ++r) {
+    pr[r] = pr[r - 1] * c - pim[r - 1] * s;
+    pim[r] = pr[r - 1] * s + pim[r - 1] * c;
+  }
+  const double br = pr[block - 1] * c - pim[block - 1] * s;
+  const double bi = pr[block - 1] * s + pim[block - 1] * c;
+  double ur = 1, ui = 0;
+  for (int k = 0; k < h; k += block) {
+    const int len = h - k < block ? h - k : block;
+    for (int r = 0; r < len; ++r)
+      t[k + r] = {to_real(ur * pr[r] - ui * pim[r]), to_real(ur * pim[r] + ui * pr[r])};
+    const double vr = ur * br - ui * bi;
+    ui = ur * bi + ui * br;
+    ur = vr;
+  }
+}
+
+// ------------------------------------------------------------ the transform
+
+// Decimation in frequency of the len elements at x (len a power of two, at
+// least 2); the twiddles of the stage with half-length h are at tw + n - 2h.
+void dif(complex* x, int len, const complex* tw, int n, stage_fn stage) {
+  if (len <= cache_block) {
+    for (int h = len / 2; h >= 1; h /= 2) stage(x, len, h, tw + (n - 2 * h));
+    return;
+  }
+  const int h = len / 2;
+  stage(x, len, h, tw + (n - len));
+  dif(x, h, tw, n, stage);
+  dif(x + h, h, tw, n, stage);
+}
+
+// The bytes with their bits in reverse order.
+struct byte_reversals {
+  unsigned char r[256];
+  constexpr byte_reversals() : r() {
+    for (int v = 0; v < 256; ++v) {
+      int w = 0;
+      for (int b = 0; b < 8; ++b) w |= ((v >> b) & 1) << (7 - b);
+      r[v] = static_cast<unsigned char>(w);
+    }
+  }
+};
+constexpr byte_reversals reversed_byte;
+
+// i with its 32 bits in reverse order.
+inline unsigned reverse32(unsigned i) {
+  return static_cast<unsigned>(reversed_byte.r[i & 255u]) << 24 |
+         static_cast<unsigned>(reversed_byte.r[(i >> 8) & 255u]) << 16 |
+         static_cast<unsigned>(reversed_byte.r[(i >> 16) & 255u]) << 8 |
+         static_cast<unsigned>(reversed_byte.r[i >> 24]);
+}
+
+inline void exchange(complex* x, int i, int j) {
+  const complex t = x[i];
+  x[i] = x[j];
+  x[j] = t;
+}
+
+// Exchanges element i with the element at i with its log2(n) bits reversed,
+// once per pair. Taken in index order, the partners lie n/2, n/4, ...
+// elements apart and evict one another from the cache; so for long vectors
+// the index is split into its top k bits a, middle bits b and low k bits c,
+// and the 2^k by 2^k tile of a fixed b is exchanged with that of reversed b:
+// (a, b, c) goes to (rev c, rev b, rev a), both tiles staying in the cache.
+void bit_reverse(complex* x, int n) {
+  int bits = 0;
+  while ((1 << bits) < n) ++bits;
+  auto rev = [](unsigned v, int width) {
+    return width == 0 ? 0 : static_cast<int>(reverse32(v) >> (32 - width));
+  };
+  constexpr int k = 3, side = 1 << k;
+  if (bits < 2 * k) {
+    for (int i = 0; i < n; ++i) {
+      const int j = rev(static_cast<unsigned>(i), bits);
+      if (j > i) exchange(x, i, j);
+    }
+    return;
+  }
+  const int middle = bits - 2 * k, top = bits - k;
+  int rk[side];
+  for (int v = 0; v < side; ++v) rk[v] = rev(static_cast<unsigned>(v), k);
+  for (int b = 0; b < (1 << middle); ++b) {
+    const int rb = rev(static_cast<unsigned>(b), middle);
+    if (rb < b) continue;  // the pair of tiles was exchanged at rb
+    for (int a = 0; a < side; ++a)
+      for (int c = 0; c < side; ++c) {
+        const int i = a << top | b << k | c;
+        const int j = rk[c] << top | rb << k | rk[a];
+        if (rb != b || j > i) exchange(x, i, j);
+      }
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+bool power_of_two(int n) { return n >= 1 && (n & (n - 1)) == 0; }
+
+void dft_twiddles(int n, int dir, cvector tw) {
+  // The angle step in single precision; f theta is exact, f a power of two.
+  const Real theta = static_cast<Real>(-2 * dir) * pi / static_cast<Real>(n);
+  for (int h = n / 2, f = 1; h >= 1; h /= 2, f *= 2)
+    stage_twiddles(to_double(static_cast<Real>(f) * theta), h, tw.data() + (n - 2 * h));
+}
+
+void dft_apply(cvector x, int n, int dir, cvector tw) {
+  complex* z = x.data();
+  if (n >= 2) dif(z, n, tw.data(), n, stage_kernel(n));
+  bit_reverse(z, n);
+  if (dir == -1) {
+    const Real scale = static_cast<Real>(n);
+    for (int i = 0; i < n; ++i) {
+      z[i].re = z[i].re / scale;
+      z[i].im = z[i].im / scale;
+    }
+  }
+}
+
+bool dft_work(cvector x, int n, int dir) {
+  owned<cvector> tw(n);
+  if (!tw) return false;
+  dft_twiddles(n, dir, tw);
+  dft_apply(x, n, dir, tw);
+  return true;
+}
+
+void spectral_line(complex z, Real small, Real* mag, Real* phase) {
+  *mag = cmag(z);
+  if (*mag > small) {
+    // atan2 gives -pi on the negative real axis (with a negative zero
+    // imaginary part); that direction is pi.
+    const Real p = to_real(std::atan2(to_double(z.im), to_double(z.re)));
+    *phase = p == -pi ? pi : p;
+  } else {
+    *phase = 0;
+  }
+}
+
+bool forward_of_real(vector x, int len, int n, cvector X) {
+  for (int i = 1; i <= len; ++i) X[i] = {x[i], 0};
+  return dft_work(X, n, 1);
+}
+
+}  // namespace detail
+
+using detail::forward_of_real;
+using detail::spectral_line;
+
+void dft(cvector x, int n, int dir) {
+  detail::report_first("dft", {detail::at_least(n, 2, 2), {dir != 1 && dir != -1, 3, dir}});
+  // A length that is not a power of two has no butterfly scheme: the data are
+  // left as they are.
+  if (!detail::power_of_two(n)) {
+    reporterr(300, "dft", 0, 0, "");
+    return;
+  }
+  detail::dft_work(x, n, dir);
+}
+
+void dft2(cmatrix X, int m, int n, int dir) {
+  detail::report_first("dft2", {detail::at_least(m, 2, 2), detail::at_least(n, 2, 3),
+                                {dir != 1 && dir != -1, 4, dir}});
+  if (!detail::power_of_two(m) || !detail::power_of_two(n)) {
+    reporterr(300, "dft", 0, 0, "");
+    return;
+  }
+  // Rows in place; columns as the rows of a transposed work copy, so that
+  // every transform runs over contiguous elements.
+  detail::owned<cvector> row_tw(n), col_tw(m);
+  detail::owned<cmatrix> T(n, m);
+  if (!row_tw || !col_tw || !T) return;
+  detail::dft_twiddles(n, dir, row_tw);
+  detail::dft_twiddles(m, dir, col_tw);
+  for (int i = 1; i <= m; ++i) detail::dft_apply(X[i], n, dir, row_tw);
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j) T[j][i] = X[i][j];
+  for (int j = 1; j <= n; ++j) detail::dft_apply(T[j], m, dir, col_tw);
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j) X[i][j] = T[j][i];
+}
+
+void spectra(vector x, int n, Real fs, vector A, vector phi, vector f) {
+  detail::bad_count(n, 2, "spectra", 2);
+  if (!detail::power_of_two(n)) {
+    reporterr(300, "spectra", 0, 0, "");
+    return;
+  }
+  detail::owned<cvector> X(n);
+  if (!X || !forward_of_real(x, n, n, X)) return;
+  const Real small = epsilon();
+  for (int i = 1; i <= n; ++i) {
+    f[i] = static_cast<Real>(i - 1) * fs / static_cast<Real>(n);
+    spectral_line(X[i], small, &A[i], &phi[i]);
+  }
+}
+
+void crosscor(vector x, vector y, int n, int m, vector r) {
+  detail::report_first("crosscor", {detail::at_least(n, 2, 3), {m < 2 || m > n, 4, m}});
+  if (m > n) return;  // y would be read past the n elements of the transform
+  if (!detail::power_of_two(n)) {
+    reporterr(300, "dft", 0, 0, "");
+    return;
+  }
+  detail::owned<cvector> P(n), Q(n), tw(n);
+  if (!P || !Q || !tw) return;
+  // The normalisation: the energies of both signals, summed in double.
+  double ex = 0, ey = 0;
+  for (int i = 1; i <= n; ++i) ex += to_double(x[i]) * to_double(x[i]);
+  for (int i = 1; i <= m; ++i) ey += to_double(y[i]) * to_double(y[i]);
+  const double b = std::sqrt(ey) * std::sqrt(ex);
+  // Correlation is the product of one spectrum with the conjugate of the
+  // other, transformed back.
+  if (!forward_of_real(x, n, n, P) || !forward_of_real(y, m, n, Q)) return;
+  for (int i = 1; i <= n; ++i) P[i] = cmul(P[i], {Q[i].re, -Q[i].im});
+  detail::dft_twiddles(n, -1, tw);
+  detail::dft_apply(P, n, -1, tw);
+  // A zero signal is uncorrelated with anything: r = 0 rather than 0 / 0.
+  for (int i = 1; i <= n; ++i) r[i] = b > 0 ? to_real(to_double(P[i].re) / b) : 0;
+}
+
+void convolve(vector x, vector y, int n, vector z) {
+  detail::bad_count(n, 2, "convolve", 3);
+  if (!detail::power_of_two(n)) {
+    reporterr(300, "dft", 0, 0, "");
+    return;
+  }
+  detail::owned<cvector> P(n), Q(n), tw(n);
+  if (!P || !Q || !tw) return;
+  if (!forward_of_real(x, n, n, P) || !forward_of_real(y, n, n, Q)) return;
+  for (int i = 1; i <= n; ++i) P[i] = cmul(P[i], Q[i]);
+  detail::dft_twiddles(n, -1, tw);
+  detail::dft_apply(P, n, -1, tw);
+  for (int i = 1; i <= n; ++i) z[i] = P[i].re;
+}
+
+}  // namespace zemik
