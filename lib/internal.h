@@ -132,6 +132,14 @@ bool try_matmat(matrix A, matrix B, int m, int p, int n, matrix C);
 // alone cannot tell, since it may underflow to 0 for a solvable system.
 bool tridiag_solve(matrix T, vector b, int n, vector x, Real* det);
 
+// The scaled solve of ludec, without its argument check, in work space the
+// caller keeps for many systems of order n: W is n by n + 1, s and c have n
+// elements. True when x was written; the result is ludec's bit for bit.
+bool scaled_solve(matrix A, vector b, int n, vector x, matrix W, vector s, vector c);
+
+// Test seam: the step rkf0 keeps between calls is set to h (0 forgets it).
+void keep_rkf_step(Real h);
+
 }  // namespace zemik::detail
 
 #endif  // ZEMIK_INTERNAL_H

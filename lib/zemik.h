@@ -51,6 +51,8 @@ using svector = handle<char*>;     // S[i] is a NUL-terminated string
 // User functions.
 using realfun = Real (*)(Real);
 using realfun2 = Real (*)(Real, Real);
+using odefun = void (*)(Real t, vector x, int n, vector dx);  // dx = f(t, x)
+using jacfun = void (*)(Real t, vector x, int n, matrix A);   // A(i, k) = df_i/dx_k
 
 // ------------------------------------ vectors, matrices, error reporting
 
@@ -220,6 +222,30 @@ void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0);
 // ------------------------------------------------------- Poisson's equation
 int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x, vector y,
             matrix u, realfun2 f, realfun2 g);
+
+// ------------------------------------------------ initial-value problems
+// dx/dt = f(t, x) for n equations. The counts are scalar derivative
+// evaluations, capped at the budget q: a count equal to q means the
+// integration was not done to the tolerance (a NaN or infinite estimate also
+// ends a call with q). An estimate of the largest Real means no estimate
+// could be had (no work space, or a singular I - hJ on the last level).
+// rkfstep's y may be x; the samplers' x0 is read before t and X are written.
+// rkf0 keeps its last step between calls: not re-entrant.
+
+Real rkfstep(vector x, Real t0, Real t1, int n, vector y, odefun f);
+int rkf0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f);
+int rkf(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, matrix X, Real* e,
+        odefun f);
+int bsext0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f);
+int bsext(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, matrix X,
+          Real* e, odefun f);
+int stiff0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f, jacfun J,
+           odefun D);
+int stiff(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, matrix X,
+          Real* e, odefun f, jacfun J, odefun D);
+void odejac(Real t, vector x, int n, matrix A, odefun f);
+void odedt(Real t, vector x, int n, vector v, odefun f);
+void idsub(matrix A, int n, Real h);
 
 }  // namespace zemik
 

@@ -239,6 +239,48 @@ int ludec(matrix A, vector b, int n, vector x) {
   return lusub(LU, perm, s, n, x);
 }
 
+namespace detail {
+
+// ludec's steps (scale [A b] by rows, factorise, substitute) with the
+// factors left in W, whose column n + 1 carries the row numbers: the same
+// operations on the same values, so the same x.
+bool scaled_solve(matrix A, vector b, int n, vector x, matrix W, vector s, vector c) {
+  const Real tol = singtol();
+  if (n == 1) {
+    if (std::fabs(A[1][1]) < tol) return false;
+    x[1] = b[1] / A[1][1];
+    return true;
+  }
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) W[i][j] = A[i][j];
+    W[i][n + 1] = b[i];
+  }
+  rowscale(W, n, n + 1);  // a row below the tolerance is left to the factorisation
+  for (int i = 1; i <= n; ++i) {
+    s[i] = W[i][n + 1];
+    W[i][n + 1] = static_cast<Real>(i);
+  }
+  Real d = 1;
+  if (!crout(W, n, 1, n, tol, &d) || d == 0) return false;
+  // Forward, with c holding P s and then y in place; back into x.
+  for (int i = 1; i <= n; ++i) c[i] = s[static_cast<int>(W[i][n + 1])];
+  for (int i = 1; i <= n; ++i) {
+    const Real* l = W[i].data();
+    Real sum = c[i];
+    for (int j = 1; j < i; ++j) sum = sum - l[j - 1] * c[j];
+    c[i] = sum / l[i - 1];
+  }
+  for (int i = n; i >= 1; --i) {
+    const Real* u = W[i].data();
+    Real sum = c[i];
+    for (int j = i + 1; j <= n; ++j) sum = sum - u[j - 1] * x[j];
+    x[i] = sum;
+  }
+  return true;
+}
+
+}  // namespace detail
+
 Real det(matrix A, int n) {
   if (detail::bad_count(n, 1, "det", 2)) return 0;
   if (n == 1) return A[1][1];
