@@ -125,8 +125,10 @@ int fehlberg_interval(vector x, Real t0, Real t1, int n, Real tol, int q, Real* 
       }
       proposed = next_step(h, T, E, eps);
       next = clip(proposed, t, t1);
-      if (accepted || std::fabs(proposed) < hmin || count >= q) break;
-      h = next;  // retry from the same t
+      // A rejected step is tried again from the same t while a step of at
+      // least hmin is proposed and the budget lasts (a NaN proposal is not).
+      if (accepted || !(std::fabs(proposed) >= hmin && count < q)) break;
+      h = next;
     }
     *e = std::fmax(*e, E);
     if (!accepted) {  // no smaller step is allowed or affordable: use this one
