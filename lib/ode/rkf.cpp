@@ -12,10 +12,12 @@ namespace {
 Real kept_step = 0;
 
 // Work space of a step: the six stage derivatives (rows of k) and the stage
-// state s; and of an interval: the accepted state y and the trial state z.
+// state s; and of an interval: the accepted state y and the trial state z;
+// with the machine precision, found once for all the intervals of a call.
 struct fehlberg_space {
   matrix k;
   vector s, y, z;
+  Real eps;
 };
 
 // One step from (t0, x) to t1 with h = t1 - t0. y (which may be x) receives
@@ -87,7 +89,7 @@ Real clip(Real proposed, Real t, Real t1) {
 // rkf0 without its argument checks, in the given work space.
 int fehlberg_interval(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f,
                       const fehlberg_space& w) {
-  const Real eps = epsilon();
+  const Real eps = w.eps;
   const Real hmin = eps * std::fmax(std::fabs(t0), std::fabs(t1));
   const Real span = t1 - t0;
   *e = 0;
@@ -147,7 +149,7 @@ int fehlberg_interval(vector x, Real t0, Real t1, int n, Real tol, int q, Real* 
 struct owned_fehlberg {
   explicit owned_fehlberg(int n) : k(6, n), s(n), y(n), z(n) {}
   explicit operator bool() const { return k && s && y && z; }
-  fehlberg_space space() const { return {k, s, y, z}; }
+  fehlberg_space space() const { return {k, s, y, z, epsilon()}; }
   detail::owned<matrix> k;
   detail::owned<vector> s, y, z;
 };

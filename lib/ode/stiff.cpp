@@ -10,21 +10,21 @@ namespace zemik {
 
 namespace {
 
-// The difference step for a value v: c max(1, |v|) with c = eps^(1/3), which
-// balances the truncation error of central differences against rounding.
-Real difference_step(Real v) {
-  const Real c = detail::to_real(std::pow(detail::to_double(epsilon()), 1.0 / 3));
-  return c * std::fmax(Real{1}, std::fabs(v));
-}
+// The relative difference step eps^(1/3), which balances the truncation
+// error of central differences against rounding.
+Real difference_base() { return detail::to_real(std::pow(detail::to_double(epsilon()), 1.0 / 3)); }
+
+// The step for a value v: base max(1, |v|), so that it never vanishes in v.
+Real difference_step(Real base, Real v) { return base * std::fmax(Real{1}, std::fabs(v)); }
 
 // Central-difference Jacobian A(i, k) = (f_i(x + c_k e_k) - f_i(x - c_k e_k)) / 2c_k
 // with the copy xp of x perturbed and fp, fm for the two values of f.
-void difference_jacobian(Real t, vector x, int n, matrix A, odefun f, vector xp, vector fp,
-                         vector fm) {
+void difference_jacobian(Real t, vector x, int n, matrix A, odefun f, Real base, vector xp,
+                         vector fp, vector fm) {
   for (int i = 1; i <= n; ++i) xp[i] = x[i];
   for (int k = 1; k <= n; ++k) {
     const Real saved = xp[k];
-    const Real c = difference_step(saved);
+    const Real c = difference_step(base, saved);
     xp[k] = saved + c;
     f(t, xp, n, fp);
     xp[k] = saved - c;
@@ -36,8 +36,8 @@ void difference_jacobian(Real t, vector x, int n, matrix A, odefun f, vector xp,
 
 // Central-difference time derivative v = (f(t + c, x) - f(t - c, x)) / 2c,
 // with fm for the second value of f.
-void difference_dt(Real t, vector x, int n, vector v, odefun f, vector fm) {
-  const Real c = difference_step(t);
+void difference_dt(Real t, vector x, int n, vector v, odefun f, Real base, vector fm) {
+  const Real c = difference_step(base, t);
   f(t + c, x, n, v);
   f(t - c, x, n, fm);
   for (int i = 1; i <= n; ++i) v[i] = (v[i] - fm[i]) / (2 * c);
@@ -61,6 +61,7 @@ struct implicit_space {
   vector start, a, b, g, v, d, dy;
   matrix S, W;
   vector s, c, xp, fp, fm;
+  Real base;  // of the difference steps
 };
 
 struct owned_implicit {
@@ -72,7 +73,7 @@ struct owned_implicit {
            fp && fm;
   }
   implicit_space space() const {
-    return {{tab, prev}, start, a, b, g, v, d, dy, S, W, s, c, xp, fp, fm};
+    return {{tab, prev}, start, a, b, g, v, d, dy, S, W, s, c, xp, fp, fm, difference_base()};
   }
   detail::owned<matrix> tab, prev, S, W;
   detail::owned<vector> start, a, b, g, v, d, dy, s, c, xp, fp, fm;
@@ -92,13 +93,13 @@ struct derivatives {
     if (J)
       J(t, x, n, w.S);
     else
-      difference_jacobian(t, x, n, w.S, f, w.xp, w.fp, w.fm);
+      difference_jacobian(t, x, n, w.S, f, w.base, w.xp, w.fp, w.fm);
   }
   void dt(Real t, vector x, vector out, const implicit_space& w) const {
     if (D)
       D(t, x, n, out);
     else
-      difference_dt(t, x, n, out, f, w.fm);
+      difference_dt(t, x, n, out, f, w.base, w.fm);
   }
 };
 
@@ -192,14 +193,14 @@ void odejac(Real t, vector x, int n, matrix A, odefun f) {
   if (n < 1) return;
   detail::owned<vector> xp(n), fp(n), fm(n);
   if (!xp || !fp || !fm) return;
-  difference_jacobian(t, x, n, A, f, xp, fp, fm);
+  difference_jacobian(t, x, n, A, f, difference_base(), xp, fp, fm);
 }
 
 void odedt(Real t, vector x, int n, vector v, odefun f) {
   if (n < 1) return;
   detail::owned<vector> fm(n);
   if (!fm) return;
-  difference_dt(t, x, n, v, f, fm);
+  difference_dt(t, x, n, v, f, difference_base(), fm);
 }
 
 void idsub(matrix A, int n, Real h) { identity_minus(A, n, h); }
