@@ -226,11 +226,12 @@ int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x
 // ------------------------------------------------ initial-value problems
 // dx/dt = f(t, x) for n equations. The counts are scalar derivative
 // evaluations, capped at the budget q: a count equal to q means the
-// integration was not done to the tolerance (a NaN or infinite estimate also
-// ends a call with q). An estimate of the largest Real means no estimate
-// could be had (no work space, or a singular I - hJ on the last level).
-// rkfstep's y may be x; the samplers' x0 is read before t and X are written.
-// rkf0 keeps its last step between calls: not re-entrant.
+// integration was not done to the tolerance (a NaN estimate, and in rkf0 an
+// infinite one, also ends a call with q). An estimate of the largest Real
+// means no estimate could be had (no work space, or a singular I - hJ on the
+// last level). rkfstep's y may be x; the samplers read x0 in full before
+// they write t, so x0 may be t. rkf0 keeps its last step between calls, so
+// these routines are not re-entrant.
 
 Real rkfstep(vector x, Real t0, Real t1, int n, vector y, odefun f);
 int rkf0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f);

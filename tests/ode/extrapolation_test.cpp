@@ -206,9 +206,10 @@ TEST(Integrators, NaNEndsACallAtTheBudget) {
   detail::keep_rkf_step(0);
 }
 
-// Difference derivatives of f(t, x) = (t^2 + 2 x1 - 3 x2, 5 x1 x2... ) kept
-// linear in x so that central differences are exact up to rounding: at
-// small and at large x and t (past 2^17 a step of 5e-3 vanishes in x).
+// Difference derivatives of f(t, x) = (2 x1 - 3 x2 + t^2, -4 x1 + x2/2 + 3t),
+// linear in x and quadratic in t, so that central differences are exact up
+// to rounding: at small and at large x and t (past 2^17 an absolute step of
+// 5e-3 would vanish in x + c, and the columns would come out zero).
 void linear_in_x(Real t, vector x, int, vector dx) {
   const double td = t;
   dx[1] = r(2.0 * x[1] - 3.0 * x[2] + td * td);
@@ -216,26 +217,28 @@ void linear_in_x(Real t, vector x, int, vector dx) {
 }
 
 TEST(Differences, JacobianAndTimeDerivative) {
+  const double c = std::cbrt(double(epsilon()));
   for (double scale : {0.5, 3e5}) {
     SCOPED_TRACE(testing::Message() << "|x|, |t| about " << scale);
-    // f is rounded to float: its rounding, divided by the step c max(1, |x|),
-    // is the error of a difference.
-    const double c = std::cbrt(double(epsilon())), size = std::fmax(1, scale);
-    const double bound = 16 * epsilon() * 4 * size * size / (c * size);
+    const double size = std::fmax(1, scale);
+    // The values of f are rounded to float: a few units of their rounding,
+    // over the difference 2 c max(1, |x|), bound the error of a difference.
+    auto bound = [&](double f_size) { return 4 * epsilon() * f_size / (2 * c * size); };
     owned<vector> x(2), v(2);
     x[1] = r(scale);
     x[2] = r(-scale);
-    const Real t = r(scale);
     owned<matrix> A(2, 2);
-    odejac(t, x, 2, A, linear_in_x);
-    EXPECT_NEAR(A[1][1], 2, bound);
-    EXPECT_NEAR(A[1][2], -3, bound);
-    EXPECT_NEAR(A[2][1], -4, bound);
-    EXPECT_NEAR(A[2][2], 0.5, bound);
+    odejac(0, x, 2, A, linear_in_x);  // |f| about 5 |x|
+    EXPECT_NEAR(A[1][1], 2, bound(5 * size));
+    EXPECT_NEAR(A[1][2], -3, bound(5 * size));
+    EXPECT_NEAR(A[2][1], -4, bound(5 * size));
+    EXPECT_NEAR(A[2][2], 0.5, bound(5 * size));
     EXPECT_EQ(x[1], r(scale));
-    odedt(t, x, 2, v, linear_in_x);
-    EXPECT_NEAR(v[1], 2 * double(t), bound * size);
-    EXPECT_NEAR(v[2], 3, bound * size);
+    EXPECT_EQ(x[2], r(-scale));
+    const Real t = r(scale);
+    odedt(t, x, 2, v, linear_in_x);  // |f1| about 5 |x| + t^2, |f2| about 8 |x|
+    EXPECT_NEAR(v[1], 2 * double(t), bound(5 * size + size * size));
+    EXPECT_NEAR(v[2], 3, bound(8 * size));
   }
   owned<matrix> A(mat(2, 2, "1 2, 3 4"), 2);
   idsub(A, 2, 0.5f);
