@@ -162,6 +162,14 @@ void spectral_line(complex z, Real small, Real* mag, Real* phase);
 // where the processor offers wider vector instructions.
 extern bool dft_portable_only;
 
+// The scaled solve of ludec, without its argument check, in work space the
+// caller keeps for many systems of order n: W has n rows of at least n
+// elements, s and c have n elements. True when x was written; the result is ludec's bit for bit.
+bool scaled_solve(matrix A, vector b, int n, vector x, matrix W, vector s, vector c);
+
+// Test seam: the step rkf0 keeps between calls is set to h (0 forgets it).
+void keep_rkf_step(Real h);
+
 }  // namespace zemik::detail
 
 #endif  // ZEMIK_INTERNAL_H

@@ -59,6 +59,8 @@ using sysfun = void (*)(vector x, int n, vector y);
 // Fills A[i][j] with the derivative of F_i by x_j, i, j = 1..n.
 using sysjacfun = void (*)(vector x, int n, matrix A);
 using vecfun = Real (*)(vector x, int n);  // a real function of x[1..n]
+using odefun = void (*)(Real t, vector x, int n, vector dx);  // dx = f(t, x)
+using jacfun = void (*)(Real t, vector x, int n, matrix A);   // A(i, k) = df_i/dx_k
 
 // ------------------------------------ vectors, matrices, error reporting
 // Failure: an allocator that cannot have its memory reports 101 and, after a
@@ -330,6 +332,31 @@ void freqrsp(vector x, vector y, int n, Real fs, vector A, vector phi, vector f)
 Real arma(Real x, vector theta, vector p, int m, int n);
 Real getarma(vector x, vector y, int N, int m, int n, vector theta);
 Real lms(Real x, Real d, vector s, vector w, Real mu, int m);
+
+// ------------------------------------------------ initial-value problems
+// dx/dt = f(t, x) for n equations. The counts are scalar derivative
+// evaluations, capped at the budget q: a count equal to q means the
+// integration was not done to the tolerance (a NaN estimate, and in rkf0 an
+// infinite one, also ends a call with q). An estimate of the largest Real
+// means no estimate could be had (no work space, or a singular I - hJ on the
+// last level). rkfstep's y may be x; the samplers read x0 in full before
+// they write t, so x0 may be t. rkf0 keeps its last step between calls, so
+// these routines are not re-entrant.
+
+Real rkfstep(vector x, Real t0, Real t1, int n, vector y, odefun f);
+int rkf0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f);
+int rkf(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, matrix X, Real* e,
+        odefun f);
+int bsext0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f);
+int bsext(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, matrix X,
+          Real* e, odefun f);
+int stiff0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f, jacfun J,
+           odefun D);
+int stiff(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, matrix X,
+          Real* e, odefun f, jacfun J, odefun D);
+void odejac(Real t, vector x, int n, matrix A, odefun f);
+void odedt(Real t, vector x, int n, vector v, odefun f);
+void idsub(matrix A, int n, Real h);
 
 }  // namespace zemik
 

@@ -338,6 +338,28 @@ int ludec(matrix A, vector b, int n, vector x) {
   return substitute(LU, perm, s, n, x, y) ? 1 : 0;
 }
 
+namespace detail {
+
+// ludec's steps (scale the rows of [A b], factorise, substitute) in the
+// caller's work space: the factors in the first n columns of W, the scaled
+// right-hand side in s, the row numbers in c, and x itself as the forward
+// result (the back substitution reads each element before it writes it).
+// The same operations on the same values as ludec, so the same x.
+bool scaled_solve(matrix A, vector b, int n, vector x, matrix W, vector s, vector c) {
+  const Real tol = singtol();
+  if (n == 1) {
+    if (std::fabs(A[1][1]) < tol) return false;
+    x[1] = b[1] / A[1][1];
+    return true;
+  }
+  scale_rows(A, b, n, tol, W, s);
+  Real d;
+  if (!factorise(W, c, n, tol, &d) || d == 0) return false;
+  return substitute(W, c, s, n, x, x);
+}
+
+}  // namespace detail
+
 Real det(matrix A, int n) {
   if (detail::bad_count(n, 1, "det", 2)) return 0;
   if (n == 1) return A[1][1];

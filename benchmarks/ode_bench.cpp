@@ -1,0 +1,243 @@
+// Initial-value integrators: time, scalar evaluations and steps of rkf and
+// bsext on the harmonic oscillator over [0, 100] with 1001 samples at tol
+// 1e-6, and of stiff on Robertson's problem and on a 100-equation linear
+// stiff system, with the user's Jacobian and with differences. Where GSL is
+// installed, its rkf45 and bsimp drivers run on the same problems at the
+// same (absolute) tolerance as yardsticks; they integrate in double.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "zemik.h"
+
+#ifdef ZEMIK_HAVE_GSL
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_odeiv2.h>
+#endif
+
+using namespace zemik;
+
+namespace {
+
+// Scalar derivative evaluations, counted by every right-hand side.
+long long evaluations = 0;
+
+// ---- the problems, in float for ZEMIK
+
+const Real span = 100, osc_tol = 1e-6f;
+const int osc_samples = 1001;
+
+void oscillator(Real, vector x, int, vector dx) {
+  evaluations += 2;
+  dx[1] = x[2];
+  dx[2] = -x[1];
+}
+
+// Robertson's kinetics over [0, 40] in 40 sub-intervals.
+void robertson(Real, vector x, int, vector dx) {
+  evaluations += 3;
+  const Real a = x[1], b = x[2], c = x[3];
+  dx[1] = -0.04f * a + 1e4f * b * c;
+  dx[2] = 0.04f * a - 1e4f * b * c - 3e7f * b * b;
+  dx[3] = 3e7f * b * b;
+}
+void robertson_jacobian(Real, vector x, int, matrix A) {
+  const Real b = x[2], c = x[3];
+  A[1][1] = -0.04f;
+  A[1][2] = 1e4f * c;
+  A[1][3] = 1e4f * b;
+  A[2][1] = 0.04f;
+  A[2][2] = -1e4f * c - 6e7f * b;
+  A[2][3] = -1e4f * b;
+  A[3][1] = 0;
+  A[3][2] = 6e7f * b;
+  A[3][3] = 0;
+}
+
+// x' = c (x_{i-1} - 2 x_i + x_{i+1}), zero beyond the ends: the heat
+// equation by lines, eigenvalues from about -4c to -c (pi/101)^2.
+const int lines = 100;
+const Real diffusion = 1000;
+void heat_lines(Real, vector x, int n, vector dx) {
+  evaluations += n;
+  for (int i = 1; i <= n; ++i) {
+    const Real left = i > 1 ? x[i - 1] : 0, right = i < n ? x[i + 1] : 0;
+    dx[i] = diffusion * (left - 2 * x[i] + right);
+  }
+}
+void heat_jacobian(Real, vector, int n, matrix A) {
+  for (int i = 1; i <= n; ++i)
+    for (int k = 1; k <= n; ++k)
+      A[i][k] = k == i ? -2 * diffusion : (k == i - 1 || k == i + 1 ? diffusion : 0);
+}
+
+// ---- ZEMIK
+
+using sampler_fn = int (*)(vector, Real, Real, int, int, Real, int, vector, matrix, Real*, odefun,
+                           jacfun, odefun);
+int rkf_sampler(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, matrix X,
+                Real* e, odefun f, jacfun, odefun) {
+  return rkf(x0, t0, t1, n, m, tol, q, t, X, e, f);
+}
+int bsext_sampler(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, matrix X,
+                  Real* e, odefun f, jacfun, odefun) {
+  return bsext(x0, t0, t1, n, m, tol, q, t, X, e, f);
+}
+
+void run_zemik(benchmark::State& state, sampler_fn run, odefun f, jacfun J, int n,
+               const std::vector<Real>& x0v, Real t1, int m, Real tol, double steps_per_eval) {
+  vector x0 = vec(n, ""), t = vec(m, "");
+  matrix X = mat(n, m, "");
+  for (int i = 1; i <= n; ++i) x0[i] = x0v[i - 1];
+  Real e = 0;
+  int count = 0;
+  for (auto _ : state) {
+    count = run(x0, 0, t1, n, m, tol, 2000000000, t, X, &e, f, J, nullptr);
+    benchmark::DoNotOptimize(X[1].data());
+  }
+  state.counters["evals"] = count;
+  state.counters["estimate"] = static_cast<double>(e);
+  if (steps_per_eval > 0) {
+    const double steps = count * steps_per_eval;
+    state.counters["attempts"] = steps;
+    state.counters["s/attempt"] = benchmark::Counter(
+        steps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  }
+  if (f == oscillator)
+    state.counters["error"] = std::hypot(double(X[1][m]) - std::cos(double(t[m])),
+                                         double(X[2][m]) + std::sin(double(t[m])));
+  freemat(X, n);
+  freevec(t);
+  freevec(x0);
+}
+
+void BM_rkf_oscillator(benchmark::State& state) {
+  run_zemik(state, rkf_sampler, oscillator, nullptr, 2, {1, 0}, span, osc_samples, osc_tol,
+            1.0 / 12);  // one attempt is six calls of two evaluations
+}
+void BM_bsext_oscillator(benchmark::State& state) {
+  run_zemik(state, bsext_sampler, oscillator, nullptr, 2, {1, 0}, span, osc_samples, osc_tol, 0);
+}
+void BM_stiff_robertson(benchmark::State& state) {
+  run_zemik(state, stiff, robertson, state.range(0) ? robertson_jacobian : nullptr, 3, {1, 0, 0},
+            40, 41, 1e-6f, 0);
+}
+void BM_stiff_heat_lines(benchmark::State& state) {
+  std::vector<Real> x0(lines);
+  for (int i = 0; i < lines; ++i)
+    x0[i] = static_cast<Real>(std::sin(3.141592653589793 * (i + 1) / (lines + 1)));
+  run_zemik(state, stiff, heat_lines, state.range(0) ? heat_jacobian : nullptr, lines, x0, 0.01f,
+            11, 1e-4f, 0);
+}
+
+BENCHMARK(BM_rkf_oscillator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bsext_oscillator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_stiff_robertson)->ArgName("user_jacobian")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_stiff_heat_lines)->ArgName("user_jacobian")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// ---- GSL, in double
+
+#ifdef ZEMIK_HAVE_GSL
+
+int gsl_oscillator(double, const double y[], double dydt[], void*) {
+  evaluations += 2;
+  dydt[0] = y[1];
+  dydt[1] = -y[0];
+  return GSL_SUCCESS;
+}
+int gsl_robertson(double, const double y[], double dydt[], void*) {
+  evaluations += 3;
+  dydt[0] = -0.04 * y[0] + 1e4 * y[1] * y[2];
+  dydt[1] = 0.04 * y[0] - 1e4 * y[1] * y[2] - 3e7 * y[1] * y[1];
+  dydt[2] = 3e7 * y[1] * y[1];
+  return GSL_SUCCESS;
+}
+int gsl_robertson_jacobian(double, const double y[], double* J, double dfdt[], void*) {
+  const double b = y[1], c = y[2];
+  const double A[9] = {-0.04, 1e4 * c, 1e4 * b, 0.04, -1e4 * c - 6e7 * b, -1e4 * b, 0, 6e7 * b, 0};
+  for (int i = 0; i < 9; ++i) J[i] = A[i];
+  for (int i = 0; i < 3; ++i) dfdt[i] = 0;
+  return GSL_SUCCESS;
+}
+int gsl_heat_lines(double, const double y[], double dydt[], void*) {
+  evaluations += lines;
+  for (int i = 0; i < lines; ++i) {
+    const double left = i > 0 ? y[i - 1] : 0, right = i < lines - 1 ? y[i + 1] : 0;
+    dydt[i] = diffusion * (left - 2 * y[i] + right);
+  }
+  return GSL_SUCCESS;
+}
+int gsl_heat_jacobian(double, const double*, double* J, double dfdt[], void*) {
+  for (int i = 0; i < lines; ++i) {
+    dfdt[i] = 0;
+    for (int k = 0; k < lines; ++k)
+      J[i * lines + k] = k == i ? -2.0 * diffusion : (k == i - 1 || k == i + 1 ? diffusion : 0);
+  }
+  return GSL_SUCCESS;
+}
+
+void run_gsl(benchmark::State& state, const gsl_odeiv2_step_type* type, gsl_odeiv2_system sys,
+             std::vector<double> y0, double t1, int m, double tol) {
+  const size_t n = y0.size();
+  std::vector<double> y(n);
+  unsigned long steps = 0, failed = 0;
+  long long evals = 0;
+  double t_end = 0;
+  for (auto _ : state) {
+    gsl_odeiv2_driver* d = gsl_odeiv2_driver_alloc_y_new(&sys, type, 1e-3, tol, 0);
+    y = y0;
+    double t = 0;
+    evaluations = 0;
+    for (int k = 1; k < m; ++k)
+      if (gsl_odeiv2_driver_apply(d, &t, t1 * k / (m - 1), y.data()) != GSL_SUCCESS) break;
+    steps = d->e->count - d->e->failed_steps;
+    failed = d->e->failed_steps;
+    evals = evaluations;
+    t_end = t;
+    gsl_odeiv2_driver_free(d);
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.counters["evals"] = static_cast<double>(evals);
+  state.counters["accepted"] = static_cast<double>(steps);
+  state.counters["rejected"] = static_cast<double>(failed);
+  state.counters["s/accepted"] = benchmark::Counter(
+      static_cast<double>(steps),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  if (sys.function == gsl_oscillator)
+    state.counters["error"] = std::hypot(y[0] - std::cos(t_end), y[1] + std::sin(t_end));
+}
+
+void BM_gsl_rkf45_oscillator(benchmark::State& state) {
+  run_gsl(state, gsl_odeiv2_step_rkf45, {gsl_oscillator, nullptr, 2, nullptr}, {1, 0}, span,
+          osc_samples, osc_tol);
+}
+void BM_gsl_bsimp_robertson(benchmark::State& state) {
+  run_gsl(state, gsl_odeiv2_step_bsimp, {gsl_robertson, gsl_robertson_jacobian, 3, nullptr},
+          {1, 0, 0}, 40, 41, 1e-6);
+}
+void BM_gsl_bsimp_heat_lines(benchmark::State& state) {
+  std::vector<double> y0(lines);
+  for (int i = 0; i < lines; ++i) y0[i] = std::sin(3.141592653589793 * (i + 1) / (lines + 1));
+  run_gsl(state, gsl_odeiv2_step_bsimp, {gsl_heat_lines, gsl_heat_jacobian, lines, nullptr}, y0,
+          0.01, 11, 1e-4);
+}
+
+BENCHMARK(BM_gsl_rkf45_oscillator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gsl_bsimp_robertson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gsl_bsimp_heat_lines)->Unit(benchmark::kMillisecond);
+
+#else
+
+void BM_gsl_peers(benchmark::State& state) {
+  state.SkipWithError("GSL is not installed (Debian: libgsl-dev): its drivers are not run");
+  for (auto _ : state) {
+  }
+}
+BENCHMARK(BM_gsl_peers);
+
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();
