@@ -272,7 +272,6 @@ long long read_elements(std::FILE* f, long long count, int cols, Put put) {
 template <class T>
 bool read_arriving(std::FILE* f, long long count, int cols, const char* fname,
                    std::vector<T>& got) {
-  got.reserve(static_cast<std::size_t>(elements_always_read));
   const long long missing = read_elements<T>(f, count, cols, [&](long long, T x) {
     got.push_back(x);
   });
