@@ -69,16 +69,18 @@ class complex_filler {
   bool more_ = true;
 };
 
+// Sizes are counted in 64 bits, so that n + 1 characters of a string of the
+// largest width, or n elements of any type, are computed without overflow.
 template <class T>
-T* allocate_elements(int n, const char* fname) {
-  long long bytes = static_cast<long long>(n) * static_cast<long long>(sizeof(T));
+T* allocate_elements(long long n, const char* fname) {
+  const long long bytes = n * static_cast<long long>(sizeof(T));
   void* block = detail::allocate(bytes);
   if (block == nullptr) {
     reporterr(101, fname, 0, static_cast<Real>(bytes), "");
     return nullptr;
   }
   T* first = static_cast<T*>(block);
-  for (int i = 0; i < n; ++i) new (first + i) T{};
+  for (long long i = 0; i < n; ++i) new (first + i) T{};
   return first;
 }
 
@@ -148,7 +150,7 @@ svector svec(int m, int n, const char* text) {
   // negative width, a string that could still be had holds just the NUL.
   const int width = n > 0 ? n : 0;
   for (int i = 0; i < m; ++i) {
-    char* s = allocate_elements<char>(n + 1, "svec");
+    char* s = allocate_elements<char>(static_cast<long long>(n) + 1, "svec");
     if (s == nullptr) {
       for (int k = 0; k < i; ++k) detail::release(strings[k]);
       detail::release(strings);

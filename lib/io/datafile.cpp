@@ -4,7 +4,13 @@
 // take what the writers write and never trust the file beyond that: a number
 // that cannot be read or a file that ends inside a block is reported, and no
 // array is read or written past its end.
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "files.h"
 
@@ -130,45 +136,148 @@ bool read_whole(std::FILE* f, T& x) {
   return true;
 }
 
+// A stream whose reading failed (a folder opened as a file, a stream open
+// only for writing, a device error) is reported as one that cannot be read,
+// so that the failure never passes for the end of the file.
+bool read_failed(std::FILE* f, const char* fname) {
+  if (std::ferror(f) == 0) return false;
+  reporterr(103, fname, 0, 0, "");
+  return true;
+}
+
+// A damaged block: the element that could not be read (0 for a count line),
+// or the read error that stopped it.
+void report_damage(std::FILE* f, const char* fname, long long element) {
+  if (!read_failed(f, fname)) reporterr(100, fname, 1, static_cast<Real>(element), "");
+}
+
 enum class count_line { read, end, damaged };
 
-// Reads the number of a count line; end when only white space is left.
+// Reads the number of a count line as "%i" reads it (decimal, octal after a
+// leading 0, hexadecimal after 0x); end when only white space is left. A
+// number beyond the range of int is damage, not a count: converting it to
+// int would give a wrong one, even a negative one.
 count_line read_count(std::FILE* f, int* count) {
-  const int got = std::fscanf(f, "%i", count);
-  if (got == 1) return count_line::read;
-  return got == EOF ? count_line::end : count_line::damaged;
+  int c;
+  do c = std::getc(f);
+  while (c != EOF && std::isspace(c) != 0);
+  if (c == EOF) return count_line::end;
+  // The characters that may belong to the number; what follows the number
+  // within them is the rest of the count line, which the caller skips.
+  std::string token;
+  while (c != EOF && (std::isxdigit(c) != 0 || c == 'x' || c == 'X' || c == '+' || c == '-')) {
+    token += static_cast<char>(c);
+    c = std::getc(f);
+  }
+  if (c != EOF) std::ungetc(c, f);
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(token.c_str(), &end, 0);
+  if (end == token.c_str() || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+    return count_line::damaged;
+  *count = static_cast<int>(value);
+  return count_line::read;
 }
 
-// A damaged block: the element that could not be read (0 for a count line).
-void report_damage(const char* fname, long long element) {
-  reporterr(100, fname, 1, static_cast<Real>(element), "");
-}
+// Whether a count can be believed before its elements are read. A block of
+// up to a million elements always is, so that a block cut short is read up
+// to the element that is missing. A larger one must fit in what is left of
+// a file that can tell its size (each element takes at least two
+// characters); on a stream that cannot (a pipe, a terminal) it stays
+// unproven until the elements have arrived.
+enum class belief { believed, refused, unproven };
 
-// Whether a count is beyond belief: an array of more than a million elements
-// that the rest of the file cannot hold (each element takes at least two
-// characters). A damaged count can then never make a reader allocate far
-// more than the file could fill, while a smaller block cut short is still
-// read up to the element that is missing. Streams that cannot tell their
-// size are trusted.
 constexpr long long elements_always_read = 1LL << 20;
 
-bool implausible_count(std::FILE* f, long long elements) {
-  if (elements <= elements_always_read) return false;
+belief believe(std::FILE* f, long long elements) {
+  if (elements <= elements_always_read) return belief::believed;
   const long here = std::ftell(f);
-  if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return false;
+  if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return belief::unproven;
   const long end = std::ftell(f);
-  std::fseek(f, here, SEEK_SET);
-  return end >= 0 && 2 * elements > end - here;
+  if (std::fseek(f, here, SEEK_SET) != 0 || end < 0) return belief::refused;
+  return 2 * elements > end - here ? belief::refused : belief::believed;
+}
+
+// Reads the comment text after the comment character: the rest of the line,
+// of any length, of which buf keeps the first 79 characters.
+void read_comment(std::FILE* f, char* buf) {
+  int kept = 0;
+  int c;
+  while ((c = std::getc(f)) != '\n' && c != EOF) {
+    if (kept < 79) buf[kept++] = static_cast<char>(c);
+  }
+  buf[kept] = '\0';
+}
+
+// skipcomm without a report: -1 at the end of the stream or a read error.
+int skip_comments(std::FILE* f, char c, char* buf) {
+  const int comment = static_cast<unsigned char>(c);
+  int lines = 0;
+  int ch;
+  for (;;) {
+    ch = std::getc(f);
+    if (ch == comment) {
+      read_comment(f, buf);
+    } else if (ch != '\n') {
+      break;
+    }
+    ++lines;
+  }
+  if (ch == EOF) return -1;
+  std::ungetc(ch, f);
+  return lines;
 }
 
 // Skips comment and blank lines and reads the first count line of a block.
-// False at a clean end of file (no report) or a damaged count line.
+// False at a clean end of file (no report), a read error or a damaged count
+// line (both reported).
 bool start_block(std::FILE* f, int* count, const char* fname) {
   char buf[80];
-  if (skipcomm(f, '%', buf) < 0) return false;
+  if (skip_comments(f, '%', buf) < 0) {
+    read_failed(f, fname);
+    return false;
+  }
   const count_line got = read_count(f, count);
-  if (got == count_line::damaged) report_damage(fname, 0);
+  if (got == count_line::end) {
+    read_failed(f, fname);
+    return false;
+  }
+  if (got == count_line::damaged) report_damage(f, fname, 0);
   return got == count_line::read;
+}
+
+// Reads the count elements of a block in storage order, handing element k
+// to put(k, x). A matrix of cols columns ends a line after every 7th element
+// of a row and at the row's end; the elements of a vector (cols 0) are
+// separated by any white space. Returns 0 when every element was read, else
+// the number of the first that could not be.
+template <class T, class Put>
+long long read_elements(std::FILE* f, long long count, int cols, Put put) {
+  for (long long k = 1; k <= count; ++k) {
+    T x{};
+    if (!read_whole(f, x)) return k;
+    put(k, x);
+    if (cols > 0) {
+      const long long j = (k - 1) % cols + 1;
+      if (j % 7 == 0 || j == cols) skip_line(f);
+    }
+  }
+  return 0;
+}
+
+// The elements of a block whose count is unproven, kept as they arrive, so
+// that memory grows with what the stream delivers and never with what its
+// count line promises. Null when the block ends early: the promised array
+// is then never made.
+template <class T>
+bool read_arriving(std::FILE* f, long long count, int cols, const char* fname,
+                   std::vector<T>& got) {
+  const long long missing = read_elements<T>(f, count, cols, [&](long long, T x) {
+    got.push_back(x);
+  });
+  if (missing == 0) return true;
+  report_damage(f, fname, missing);
+  return false;
 }
 
 vector new_vector(int n, Real) { return vec(n, ""); }
@@ -187,23 +296,27 @@ handle<T> get_vector(std::FILE* f, int* n, const char* fname) {
   if (!start_block(f, &count, fname)) return {};
   skip_line(f);  // the rest of the count line
   skip_line(f);  // "s = [": the name is not needed
-  if (implausible_count(f, count)) {
-    report_damage(fname, 0);
-    return {};
-  }
   // A count below 1 is reported by the allocator; there is no block to read.
-  handle<T> v = new_vector(count, T{});
   if (count < 1) {
-    detail::release(v.data());
+    detail::release(new_vector(count, T{}).data());
     return {};
   }
+  const belief b = believe(f, count);
+  if (b == belief::refused) {
+    report_damage(f, fname, 0);
+    return {};
+  }
+  std::vector<T> arrived;
+  if (b == belief::unproven && !read_arriving(f, count, 0, fname, arrived)) return {};
+  handle<T> v = new_vector(count, T{});
   if (!v) return v;
   *n = count;
-  for (int i = 1; i <= count; ++i) {
-    if (!read_whole(f, v[i])) {
-      report_damage(fname, i);
-      return v;
-    }
+  if (b == belief::unproven) {
+    std::copy(arrived.begin(), arrived.end(), v.data());
+  } else if (const long long missing = read_elements<T>(
+                 f, count, 0, [&](long long k, T x) { v[static_cast<int>(k)] = x; })) {
+    report_damage(f, fname, missing);
+    return v;
   }
   skip_line(f);  // the rest of the last element's line
   skip_line(f);  // "];"
@@ -222,47 +335,55 @@ handle<handle<T>> get_matrix(std::FILE* f, int* m, int* n, const char* fname) {
   if (!start_block(f, &rows, fname)) return {};
   skip_line(f);
   if (read_count(f, &cols) != count_line::read) {
-    report_damage(fname, 0);
+    report_damage(f, fname, 0);
     return {};
   }
   skip_line(f);
   skip_line(f);
-  const long long elements = static_cast<long long>(rows) * cols;
-  if (rows >= 1 && cols >= 1 && implausible_count(f, elements)) {
-    report_damage(fname, 0);
-    return {};
-  }
-  handle<handle<T>> A = new_matrix(rows, cols, T{});
   if (rows < 1 || cols < 1) {
-    detail::discard_rows(A, rows);
+    // The allocator reports the counts. When only the columns are bad, one
+    // row gives the same reports as all of them, so that a huge row count
+    // costs nothing.
+    const int some = std::min(rows, 1);
+    detail::discard_rows(new_matrix(some, cols, T{}), some);
     return {};
   }
+  const long long elements = static_cast<long long>(rows) * cols;
+  const belief b = believe(f, elements);
+  if (b == belief::refused) {
+    report_damage(f, fname, 0);
+    return {};
+  }
+  std::vector<T> arrived;
+  if (b == belief::unproven && !read_arriving(f, elements, cols, fname, arrived)) return {};
+  handle<handle<T>> A = new_matrix(rows, cols, T{});
   if (!A) return A;
   *m = rows;
   *n = cols;
-  for (int i = 1; i <= rows; ++i) {
-    for (int j = 1; j <= cols; ++j) {
-      if (!read_whole(f, A[i][j])) {
-        report_damage(fname, static_cast<long long>(i - 1) * cols + j);
-        return A;
-      }
-      // A line ends after every 7th element and at the end of a row.
-      if (j % 7 == 0 || j == cols) skip_line(f);
-    }
+  auto put = [&](long long k, T x) {
+    A[static_cast<int>((k - 1) / cols) + 1][static_cast<int>((k - 1) % cols) + 1] = x;
+  };
+  if (b == belief::unproven) {
+    for (long long k = 1; k <= elements; ++k) put(k, arrived[static_cast<std::size_t>(k - 1)]);
+  } else if (const long long missing = read_elements<T>(f, elements, cols, put)) {
+    report_damage(f, fname, missing);
+    return A;
   }
   skip_line(f);  // "];"
   return A;
 }
 
-// Reads the comment text after the comment character: the rest of the line,
-// of any length, of which buf keeps the first 79 characters.
-void read_comment(std::FILE* f, char* buf) {
-  int kept = 0;
+// Reads one piece of a text line into piece: at most limit characters, up
+// to and including a line end. A NUL byte is a character like any other.
+// False at the end of the stream with nothing read.
+bool read_piece(std::FILE* f, std::size_t limit, std::string& piece) {
+  piece.clear();
   int c;
-  while ((c = std::getc(f)) != '\n' && c != EOF) {
-    if (kept < 79) buf[kept++] = static_cast<char>(c);
+  while (piece.size() < limit && (c = std::getc(f)) != EOF) {
+    piece += static_cast<char>(c);
+    if (c == '\n') break;
   }
-  buf[kept] = '\0';
+  return !piece.empty();
 }
 
 }  // namespace
@@ -297,7 +418,8 @@ matrix getmat(std::FILE* f, int* m, int* n) { return get_matrix<Real>(f, m, n, "
 cmatrix getcmat(std::FILE* f, int* m, int* n) { return get_matrix<complex>(f, m, n, "getcmat"); }
 
 // The width of the strings is set by the first data line (its length with
-// its line end, plus 1); a longer line fills several strings in turn.
+// its line end, plus 1); a longer line fills several strings in turn. The
+// lines are read once, as they arrive, so that a pipe reads like a file.
 svector getsvec(std::FILE* f, int* m, int* n) {
   *m = 0;
   *n = 0;
@@ -305,22 +427,25 @@ svector getsvec(std::FILE* f, int* m, int* n) {
     reporterr(103, "getsvec", 0, 0, "");
     return {};
   }
-  char line[256];
-  if (skipcomm(f, '%', line) < 0) return {};
-  std::fpos_t start;
-  const bool seekable = std::fgetpos(f, &start) == 0;
-  if (std::fgets(line, sizeof line, f) == nullptr) return {};
-  const int w = static_cast<int>(std::strlen(line)) + 1;
-  // Count the strings the lines will fill: pieces of at most w - 1
-  // characters, the last line counted whether or not it has a line end.
-  std::string piece(static_cast<std::size_t>(w), '\0');
-  int count = 1;
-  while (std::fgets(piece.data(), w, f) != nullptr) ++count;
-  if (!seekable || std::fsetpos(f, &start) != 0) return {};
+  char buf[80];
+  std::string piece;
+  if (skip_comments(f, '%', buf) < 0 || !read_piece(f, 255, piece)) {
+    read_failed(f, "getsvec");
+    return {};
+  }
+  const int w = static_cast<int>(piece.size()) + 1;
+  // Every piece of at most w - 1 characters fills one string; the last line
+  // counts whether or not it has a line end.
+  std::vector<std::string> pieces;
+  do pieces.push_back(piece);
+  while (read_piece(f, static_cast<std::size_t>(w - 1), piece));
+  read_failed(f, "getsvec");
+  const int count = static_cast<int>(pieces.size());
   svector S = svec(count, w + 1, "");
   if (!S) return S;
   for (int i = 1; i <= count; ++i) {
-    if (std::fgets(S[i], w, f) == nullptr) break;
+    const std::string& p = pieces[static_cast<std::size_t>(i - 1)];
+    std::memcpy(S[i], p.c_str(), p.size() + 1);
   }
   *m = count;
   *n = w;
@@ -328,20 +453,8 @@ svector getsvec(std::FILE* f, int* m, int* n) {
 }
 
 int skipcomm(std::FILE* f, char c, char* buf) {
-  const int comment = static_cast<unsigned char>(c);
-  int lines = 0;
-  int ch;
-  for (;;) {
-    ch = std::getc(f);
-    if (ch == comment) {
-      read_comment(f, buf);
-    } else if (ch != '\n') {
-      break;
-    }
-    ++lines;
-  }
-  if (ch == EOF) return -1;
-  std::ungetc(ch, f);
+  const int lines = skip_comments(f, c, buf);
+  if (lines < 0) read_failed(f, "skipcomm");
   return lines;
 }
 

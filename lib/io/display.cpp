@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,13 +17,16 @@ namespace {
 // ------------------------------------------------------------ console input
 
 // Reads one whole line of standard input, its line end removed, after showing
-// what was printed. False at the end of input with nothing typed.
+// what was printed; a carriage return before the line end (a line typed with
+// CR LF) goes with it. False at the end of input with nothing typed.
 bool read_line(std::string& line) {
   std::fflush(stdout);
   line.clear();
   int c;
   while ((c = std::getchar()) != EOF && c != '\n') line += static_cast<char>(c);
-  return c != EOF || !line.empty();
+  const bool typed = c != EOF || !line.empty();
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return typed;
 }
 
 // ------------------------------------------------------------ table layout
@@ -273,11 +277,14 @@ void list_column(const char* s, V v, int n, int flag) {
 }  // namespace
 
 Real prompt(const char* s, Real lo, Real hi, Real def) {
-  const bool empty_range = hi < lo;
-  if (empty_range) reporterr(100, "prompt", 3, hi, "");
-  if (def < lo || def > hi) reporterr(100, "prompt", 4, def, "");
-  // No answer could be accepted: the default is all there is.
-  if (empty_range) return def;
+  // A NaN bound, like an upper bound below the lower one, leaves no answer
+  // that could be accepted: the default is all there is. A NaN default lies
+  // outside any range.
+  const bool no_answer = std::isnan(lo) || std::isnan(hi) || hi < lo;
+  detail::report_each("prompt", {{std::isnan(lo), 2, lo},
+                                 {std::isnan(hi) || hi < lo, 3, hi},
+                                 {std::isnan(def) || def < lo || def > hi, 4, def}});
+  if (no_answer) return def;
   const bool has_lo = lo > -FLT_MAX;
   const bool has_hi = hi < FLT_MAX;
   const double l = lo, h = hi, d = def;

@@ -256,6 +256,23 @@ TEST(Arrays, FailedRowAllocationReturnsNullWithoutLeaking) {
             "20 bytes. ***\n\nEnter x to exit, or c to continue ... [null]");
 }
 
+// The widest string has n + 1 characters counted without overflow: the
+// report shows the true byte count (the string is made to fail here rather
+// than fill 2 GiB).
+TEST(Arrays, WidestStringSizeDoesNotOverflow) {
+  auto r = run_console(
+      [] {
+        detail::alloc_failure_countdown = 2;  // the handle block, then the string fails
+        svector S = svec(1, 2147483647, "");
+        std::printf("[%s]", S ? "handle" : "null");
+      },
+      "c");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, error_report(101, "svec",
+                                "Insufficient memory. Attempt to allocate 2147483648 bytes. ***\n") +
+                       "[null]");
+}
+
 TEST(Arrays, EmptyAllocationsAreValidHandles) {
   auto r = run_console(
       [] {

@@ -1,6 +1,8 @@
 // Matlab data files: the block layouts, round trips through the readers and
 // through Octave, and readers that survive damaged files.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "console.h"
+#include "internal.h"
 #include "reports.h"
 #include "octave.h"
 #include "zemik.h"
@@ -39,6 +42,34 @@ struct in_file {
     if (f != nullptr) std::fclose(f);
   }
   std::FILE* f;
+};
+
+// A stream that cannot seek: a pipe that a child process fills with the
+// text and then closes.
+struct pipe_in {
+  explicit pipe_in(const std::string& text) {
+    int fd[2];
+    if (pipe(fd) != 0) return;
+    std::fflush(stdout);
+    writer = fork();
+    if (writer == 0) {
+      close(fd[0]);
+      for (std::size_t done = 0; done < text.size();) {
+        const ssize_t put = write(fd[1], text.data() + done, text.size() - done);
+        if (put <= 0) _exit(1);
+        done += static_cast<std::size_t>(put);
+      }
+      _exit(0);
+    }
+    close(fd[1]);
+    f = fdopen(fd[0], "r");
+  }
+  ~pipe_in() {
+    if (f != nullptr) std::fclose(f);
+    if (writer > 0) waitpid(writer, nullptr, 0);
+  }
+  std::FILE* f = nullptr;
+  pid_t writer = -1;
 };
 
 void write_text(const std::string& path, const std::string& text) {
@@ -302,6 +333,16 @@ TEST(Readers, DamagedBlocksAreReported) {
        0,
        {}},
       {"2000000000;\nx = [\n1\n];\n", false, argument_report("getvec", 1, 0), 0, 0, {}},
+      // Counts beyond the range of int are damage, not a count cut to int.
+      {"4294967298;\nx = [\n1\n];\n", false, argument_report("getvec", 1, 0), 0, 0, {}},
+      {"99999999999999999999;\nx = [\n];\n", false, argument_report("getvec", 1, 0), 0, 0, {}},
+      {"2;\n4294967297;\nA = [\n];\n", true, argument_report("getmat", 1, 0), 0, 0, {}},
+      {"0x2;\n010;\nA = [\n1 2 3 4 5 6 7 ...\n8\n1 2 3 4 5 6 7 ...\n0\n];\n",
+       true,
+       "",
+       2,
+       8,
+       {1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 0}},
       {"2;\n3;\nA = [\n1 2 3\n4 x 6\n];\n",
        true,
        argument_report("getmat", 1, 5),
@@ -483,6 +524,145 @@ TEST(Readers, EveryTruncationOfABlock) {
   freecmat(Z, 1);
 }
 
+// A huge row count with no columns is refused before any row is made: the
+// allocator reports the column count as it always did, and the third
+// allocation (a second row) never happens.
+TEST(Readers, NoColumnsRefusedBeforeAnyRowIsMade) {
+  temp_dir dir;
+  const std::string file = dir.file("rows.m");
+  write_text(file, "50000000;\n0;\nA = [\n];\n");
+  struct reader {
+    const char* name;
+    std::function<bool(std::FILE*, int*, int*)> read;  // whether a handle came back
+  };
+  const reader readers[] = {
+      {"mat", [](std::FILE* f, int* m, int* n) { return bool(getmat(f, m, n)); }},
+      {"cmat", [](std::FILE* f, int* m, int* n) { return bool(getcmat(f, m, n)); }},
+  };
+  for (const reader& r : readers) {
+    SCOPED_TRACE(r.name);
+    auto got = run_console(
+        [&] {
+          in_file in(file);
+          int m = -1, n = -1;
+          detail::alloc_failure_countdown = 3;
+          const bool handle = r.read(in.f, &m, &n);
+          std::printf("|%d %i %i", handle, m, n);
+        },
+        "ccc");
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(zemik_test::reports(got.out), std::vector<std::string>{std::string(r.name) + " 100 2 0"});
+    EXPECT_EQ(got.out.substr(got.out.rfind('|')), "|0 0 0");
+  }
+}
+
+// On a pipe a count is a promise that only the elements arriving can keep:
+// a count far beyond them costs no allocation (the first one would fail
+// here) and the block is reported at the element that did not come.
+TEST(Readers, PipeCountsAreCheckedAgainstWhatArrives) {
+  struct promise {
+    const char* text;
+    std::function<bool(std::FILE*, int*, int*)> read;  // whether a handle came back
+    const char* report;
+  };
+  const promise cases[] = {
+      {"2147483647;\nx = [\n1\n2\n",
+       [](std::FILE* f, int* m, int* n) { *m = 0; return bool(getvec(f, n)); }, "getvec 100 1 3"},
+      {"2147483647;\nz = [\n1 + j*2\n",
+       [](std::FILE* f, int* m, int* n) { *m = 0; return bool(getcvec(f, n)); }, "getcvec 100 1 2"},
+      {"2;\n2147483647;\nA = [\n1 2\n",
+       [](std::FILE* f, int* m, int* n) { return bool(getmat(f, m, n)); }, "getmat 100 1 3"},
+      {"2147483647;\n2147483647;\nZ = [\n",
+       [](std::FILE* f, int* m, int* n) { return bool(getcmat(f, m, n)); }, "getcmat 100 1 1"},
+  };
+  for (const promise& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto got = run_console(
+        [&] {
+          pipe_in in(c.text);
+          int m = -1, n = -1;
+          detail::alloc_failure_countdown = 1;
+          const bool handle = c.read(in.f, &m, &n);
+          std::printf("|%d %i %i", handle, m, n);
+        },
+        "cc");
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(zemik_test::reports(got.out), std::vector<std::string>{c.report});
+    EXPECT_EQ(got.out.substr(got.out.rfind('|')), "|0 0 0");
+  }
+}
+
+// A block larger than any count believed at once arrives whole through a
+// pipe, and the next block after it is read too.
+TEST(Readers, LargeBlocksThroughAPipe) {
+  const int n = (1 << 20) + 3;
+  std::string text = std::to_string(n) + ";\nv = [\n";
+  for (int i = 1; i <= n; ++i) text += std::to_string(i % 97) + "\n";
+  text += "];\n2;\n524289;\nA = [\n";
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 524289; ++j)
+      text += std::to_string((i * j) % 89) + (j == 524289 ? "\n" : j % 7 == 0 ? " ...\n" : " ");
+  text += "];\n";
+  pipe_in in(text);
+  int m = 0, count = 0;
+  vector v = getvec(in.f, &count);
+  ASSERT_EQ(count, n);
+  int wrong = 0;
+  for (int i = 1; i <= n; ++i) wrong += v[i] != static_cast<Real>(i % 97);
+  EXPECT_EQ(wrong, 0);
+  freevec(v);
+  matrix A = getmat(in.f, &m, &count);
+  ASSERT_EQ(m, 2);
+  ASSERT_EQ(count, 524289);
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 524289; ++j) wrong += A[i][j] != static_cast<Real>((i * j) % 89);
+  EXPECT_EQ(wrong, 0);
+  freemat(A, 2);
+  EXPECT_FALSE(getvec(in.f, &count));  // the clean end of the pipe
+}
+
+// A stream that cannot be read (a folder opened as a file, a file opened only
+// for writing) is reported by every reader, never taken for the end of a file.
+TEST(Readers, ReadErrorsAreReported) {
+  temp_dir dir;
+  const std::string written_only = dir.file("out.m");
+  write_text(written_only, "1;\nx = [\n1\n];\n");
+  struct source {
+    const char* what;
+    std::string path;
+    const char* mode;
+  };
+  const source sources[] = {{"folder", dir.path(), "r"}, {"write-only file", written_only, "a"}};
+  for (const source& src : sources) {
+    SCOPED_TRACE(src.what);
+    auto got = run_console(
+        [&] {
+          int m = -1, n = -1;
+          char buf[80];
+          auto open = [&] { return std::fopen(src.path.c_str(), src.mode); };
+          std::FILE* f = open();
+          if (f == nullptr) return;
+          // Whether anything but a null handle with zero counts came back.
+          std::string results;
+          auto result = [&](bool something) { results += something ? "|1" : "|0"; };
+          result(bool(getvec(f, &n)) || n != 0);
+          result(bool(getcvec(f, &n)) || n != 0);
+          result(bool(getmat(f, &m, &n)) || m != 0 || n != 0);
+          result(bool(getcmat(f, &m, &n)) || m != 0 || n != 0);
+          result(bool(getsvec(f, &m, &n)) || m != 0 || n != 0);
+          results += "|" + std::to_string(skipcomm(f, '%', buf));
+          std::printf("%s", results.c_str());
+          std::fclose(f);
+        },
+        "cccccc");
+    EXPECT_EQ(got.status, 0);
+    const std::vector<std::string> expected{"getvec 103",  "getcvec 103", "getmat 103",
+                                            "getcmat 103", "getsvec 103", "skipcomm 103"};
+    EXPECT_EQ(zemik_test::reports(got.out), expected);
+    EXPECT_EQ(got.out.substr(got.out.rfind("continue ... ") + 13), "|0|0|0|0|0|-1");
+  }
+}
+
 TEST(Readers, SkipcommCountsCommentAndBlankLines) {
   temp_dir dir;
   const std::string file = dir.file("c.m");
@@ -552,6 +732,57 @@ TEST(Getsvec, ReadsFromTheCurrentPosition) {
   freevec(x);
   EXPECT_FALSE(getsvec(in.f, &m, &n));  // clean end of file
   EXPECT_EQ(m, 0);
+}
+
+// Lines holding NUL bytes: the width counts every character of the first
+// line, and every line is read, on a file and on a pipe alike; the lines
+// come through a pipe as from a file.
+TEST(Getsvec, NulBytesAndPipes) {
+  struct text_case {
+    const char* what;
+    std::string text;
+    int width;
+    std::vector<std::string> strings;  // each with the bytes up to its NUL
+  };
+  const text_case cases[] = {
+      {"NUL first", std::string("\0\nb\n", 4), 3, {std::string("\0\n", 2), "b\n"}},
+      {"NUL inside", std::string("a\0c\nxyz\nlast\nz", 14), 5,
+       {std::string("a\0c\n", 4), "xyz\n", "last", "\n", "z"}},
+      {"plain", "abc\nde\n\nabcdefgh\nlast", 5, {"abc\n", "de\n", "\n", "abcd", "efgh", "\n", "last"}},
+  };
+  temp_dir dir;
+  const std::string file = dir.file("lines.txt");
+  for (const text_case& c : cases) {
+    for (const bool through_pipe : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (through_pipe ? " on a pipe" : " in a file"));
+      write_text(file, c.text);
+      auto got = run_console(
+          [&] {
+            in_file in(file);
+            pipe_in p(c.text);
+            int m = 0, n = 0;
+            svector S = getsvec(through_pipe ? p.f : in.f, &m, &n);
+            std::printf("%i %i", m, n);
+            // The first n characters of each string, NUL bytes shown as '@'.
+            for (int i = 1; i <= m; ++i) {
+              std::printf("|");
+              for (int k = 0; k < n; ++k) std::putchar(S[i][k] == '\0' ? '@' : S[i][k]);
+            }
+            if (S) freesvec(S, m);
+          },
+          "", 10);
+      EXPECT_EQ(got.status, 0);
+      std::string expected = std::to_string(c.strings.size()) + " " + std::to_string(c.width);
+      // Each string: its line, the NUL that ends it, blanks to the width.
+      for (const std::string& str : c.strings) {
+        std::string shown = str + '\0' + std::string(c.width - 1 - str.size(), ' ');
+        for (char& ch : shown)
+          if (ch == '\0') ch = '@';
+        expected += "|" + shown;
+      }
+      EXPECT_EQ(got.out, expected);
+    }
+  }
 }
 
 // Octave, the real client of these files, loads what every writer wrote with

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console.h"
+#include "reports.h"
 #include "zemik.h"
 
 using namespace zemik;
@@ -299,6 +302,28 @@ TEST(Menu, SavematRemembersInTheCallersBuffer) {
   freemat(A, 1);
 }
 
+// Answers typed with CR LF line ends lose the carriage return with the line
+// end: an empty answer takes the default name, and a typed name is used and
+// remembered without it.
+TEST(Menu, CarriageReturnsAreNotPartOfAnswers) {
+  temp_dir dir;
+  matrix A = mat(1, 1, "5");
+  auto got = run_console(
+      [&] {
+        if (chdir(dir.path().c_str()) != 0) return;
+        showmat("A", A, 1, 1, 0);  // s, Enter: temp.m
+        showmat("B", A, 1, 1, 0);  // s, out: out.m
+        showmat("C", A, 1, 1, 0);  // a, Enter: appended to out.m
+      },
+      "s\r\n\r\ns\r\nout\r\na\r\n\r\n");
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(read_file(dir.file("temp.m")), "1;\n1;\nA = [\n5\n];\n");
+  EXPECT_EQ(read_file(dir.file("out.m")), "1;\n1;\nB = [\n5\n];\n1;\n1;\nC = [\n5\n];\n");
+  EXPECT_EQ(got.out.find('\r'), std::string::npos);
+  EXPECT_FALSE(file_exists(dir.file("\r.m")));
+  freemat(A, 1);
+}
+
 // The printer is the file prn, opened for appending on the first print and
 // kept open: listings accumulate after what was there.
 TEST(Printer, ListingsAccumulateInPrn) {
@@ -450,6 +475,36 @@ TEST(Prompt, BadBoundsAreReported) {
   EXPECT_EQ(got.out.substr(got.out.size() - 4), "|0.5");
 }
 
+// A NaN bound leaves no answer that could be accepted: it is reported and
+// the default returned without asking. A NaN default is outside any range.
+TEST(Prompt, NaNBoundsAndDefaults) {
+  const Real nan = std::nanf("");
+  struct row {
+    Real lo, hi, def;
+    const char* input;
+    std::vector<std::string> reports;
+    const char* result;
+  };
+  const row rows[] = {
+      {nan, 10, 5, "c\n3\n", {"prompt 100 2 nan"}, "|5"},
+      {0, nan, 5, "c\n3\n", {"prompt 100 3 nan"}, "|5"},
+      {nan, nan, nan, "ccc\n3\n", {"prompt 100 2 nan", "prompt 100 3 nan", "prompt 100 4 nan"},
+       "|nan"},
+      // The rest of the reporter's line is an empty answer, which the NaN
+      // default cannot satisfy; the next answer can.
+      {0, 10, nan, "c\n7\n", {"prompt 100 4 nan"}, "|7"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.input);
+    auto got = run_console(
+        [&] { std::printf("|%g", static_cast<double>(prompt("n", r.lo, r.hi, r.def))); },
+        r.input);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(zemik_test::reports(got.out), r.reports);
+    EXPECT_EQ(got.out.substr(got.out.rfind('|')), r.result);
+  }
+}
+
 TEST(Waitkey, FirstCharacterInUpperCase) {
   struct row {
     const char* msg;
@@ -462,6 +517,7 @@ TEST(Waitkey, FirstCharacterInUpperCase) {
       {"", "Save\n", "\nPress Enter to continue ... ", 'S'},
       {"", "\n", "\nPress Enter to continue ... ", 10},
       {"", "", "\nPress Enter to continue ... ", 10},
+      {"", "\r\n", "\nPress Enter to continue ... ", 10},  // a line typed with CR LF
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.input);
