@@ -77,7 +77,9 @@ int power_iterations(const power_step& step, vector x, vector y, Real tol, int m
     bool solved = true;
     const bool moved = step(x, y, lambda, &e, &solved);
     ++k;
-    if (!solved || !std::isfinite(e) || (!moved && step.LU)) return m;
+    // vecnorm passes over NaN components, but any NaN in x or y makes the
+    // Rayleigh quotient NaN.
+    if (!solved || !std::isfinite(e) || !std::isfinite(*lambda) || (!moved && step.LU)) return m;
     if (!moved || e <= tol || k >= m) return k;
   }
 }
