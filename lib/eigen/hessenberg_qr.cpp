@@ -99,6 +99,16 @@ Real nearer_eigenvalue(cvector w, Real hkk) {
   return d2 <= d1 ? w[2].re : w[1].re;
 }
 
+// (x, y) -> (c x + s y, -s x + c y) along two distinct rows of k elements.
+void rotate_rows(Real* __restrict x, Real* __restrict y, int k, Real c, Real s) {
+  for (int j = 0; j < k; ++j) {
+    const Real a = x[j];
+    const Real b = y[j];
+    x[j] = c * a + s * b;
+    y[j] = -s * a + c * b;
+  }
+}
+
 // The QR factorisation of the active block of H by rotations of rows i and
 // i+1, i = 1..k-1: H becomes R, and QT the transpose of the product Q of the
 // rotations (Q starts as the identity). Q is lower Hessenberg: before
@@ -120,14 +130,7 @@ void givens_factor(matrix H, int k, matrix QT) {
       c = x / r;
       s = y / r;
     }
-    Real* hi = H[i].data();
-    Real* hn = H[i + 1].data();
-    for (int j = 0; j < k; ++j) {
-      const Real a = hi[j];
-      const Real b = hn[j];
-      hi[j] = c * a + s * b;
-      hn[j] = -s * a + c * b;
-    }
+    rotate_rows(H[i].data(), H[i + 1].data(), k, c, s);
     for (int l = 1; l <= i + 1; ++l) {
       Real* q = QT[l].data();
       const Real a = q[i - 1];
