@@ -99,15 +99,19 @@ TEST(Accuracy, QrFindsKnownSpectra) {
     // Sorted by decreasing modulus.
     for (int i = 1; i < n; ++i) EXPECT_GE(cmag(z[i]), cmag(z[i + 1])) << "at " << i;
     // Sum = trace (imaginary parts cancel in conjugate pairs), product = det.
+    // To first order the product's relative error is the sum of the
+    // eigenvalues' relative errors, each at most bound / min |lambda|.
     cd sum = 0, product = 1, ref_product = 1;
+    double smallest = INFINITY;
     for (int i = 1; i <= n; ++i) {
       sum += cd(z[i].re, z[i].im);
       product *= cd(z[i].re, z[i].im);
       ref_product *= ref[static_cast<size_t>(i - 1)];
+      smallest = std::min(smallest, std::abs(ref[static_cast<size_t>(i - 1)]));
     }
     EXPECT_NEAR(sum.real(), trace(A, n), n * bound);
     EXPECT_NEAR(sum.imag(), 0, n * bound);
-    EXPECT_LE(std::abs(product - ref_product), n * bound * std::abs(ref_product) / 1e-2 + n * bound)
+    EXPECT_LE(std::abs(product - ref_product), 2 * n * bound / smallest * std::abs(ref_product))
         << product << " vs " << ref_product;
   }
 }

@@ -571,6 +571,26 @@ TEST(Decisions, QrThatCannotFinishReturnsTheLimitAndLeavesTheRestUnwritten) {
   }
 }
 
+TEST(Decisions, DanilevskyRescalesOnlyAVectorWhosePowersOverflow) {
+  // lambda = 1e13 with n = 4: lambda^3 = 1e39 overflows, so the vector
+  // (lambda^3, lambda^2, lambda, 1) would hold an infinity and S y NaNs. It
+  // is divided by |lambda|^3, and is then close to e1, the eigenvector.
+  owned<matrix> A(mat(4, 4, "1e13 1 0 0, 1 1 1 0, 0 1 2 1, 0 0 1 3"), 4);
+  owned<cvector> z(4);
+  owned<cmatrix> V(4, 4);
+  randinit(5);
+  ASSERT_LT(danilevsky(A, 4, 200, 1e-3f, z, V), 200);
+  EXPECT_NEAR(z[1].re, 1e13, 1e13 * few_roundings);
+  for (int r = 1; r <= 4; ++r) {
+    EXPECT_TRUE(std::isfinite(V[r][1].re) && V[r][1].im == 0) << r;
+    EXPECT_NEAR(V[r][1].re, r == 1 ? 1 : 0, few_roundings) << r;
+  }
+  // The other vectors are not rescaled. Row n of S stays e(n): every column
+  // operation divides or adds multiples of a column k-1 < n, whose element
+  // in row n is 0. So the last element of an unscaled vector is y(n) = 1.
+  for (int i = 2; i <= 4; ++i) EXPECT_EQ(V[4][i].re, 1) << i;
+}
+
 TEST(Decisions, NaNNeverPassesForConvergence) {
   // A NaN in the matrix: qr and jacobi stop and return the limit at once
   // (a million steps would not end within the timeout), powereig too.
