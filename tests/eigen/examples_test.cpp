@@ -301,6 +301,10 @@ TEST(Arguments, ReportsResultsAndUntouchedOutputs) {
       {"danilevsky m",
        [](matrix A, vector, cvector z, cmatrix V) { return danilevsky(A, 1, 0, -1, z, V); },
        {"danilevsky 100 3 0"}, 1, false},
+      // The eigenvalues come from qr, which does not report m a second time.
+      {"danilevsky m, n = 2",
+       [](matrix A, vector, cvector z, cmatrix V) { return danilevsky(A, 2, 0, 0.1f, z, V); },
+       {"danilevsky 100 3 0"}, 0, false},
       {"danilevsky tol",
        [](matrix A, vector, cvector z, cmatrix V) { return danilevsky(A, 1, 2, -1, z, V); },
        {"danilevsky 100 4 -1"}, 1, false},
