@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
-
 #include <cmath>
 
 #include "zemik.h"

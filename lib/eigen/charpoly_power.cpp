@@ -37,9 +37,9 @@ void multiply(matrix A, vector x, int n, vector y) {
 struct power_step {
   matrix A;
   int n;
-  matrix LU;    // the factors for the inverse method, else null
+  matrix LU;  // the factors for the inverse method, else null
   vector perm;
-  vector r;     // work vector for the residual
+  vector r;  // work vector for the residual
 
   // False also when the solve of the inverse method failed (*solved false).
   bool operator()(vector x, vector y, Real* lambda, Real* e, bool* solved) const {
@@ -123,8 +123,8 @@ int roots(vector a, Real tol, int n, int m, cvector z) {
 }
 
 int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x) {
-  if (detail::report_first("powereig", {detail::at_least(n, 1, 2), {tol < 0, 3, tol},
-                                        detail::at_least(m, 1, 4)}) &&
+  if (detail::report_first(
+          "powereig", {detail::at_least(n, 1, 2), {tol < 0, 3, tol}, detail::at_least(m, 1, 4)}) &&
       n < 1)
     return 0;
   detail::owned<vector> y(n);

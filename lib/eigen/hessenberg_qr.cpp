@@ -20,6 +20,7 @@
 namespace zemik {
 
 namespace {
+
 using detail::accumulate;
 using detail::update_block;
 using detail::update_tile;
@@ -226,7 +227,6 @@ bool detail::reduce_hessenberg(matrix A, int n, matrix H, matrix P) {
 
 void house(matrix A, int n, matrix H, matrix P) {
   if (detail::bad_count(n, 1, "house", 2)) return;
-  // P must be written even when H alone would do: pass it always.
   detail::reduce_hessenberg(A, n, H, P);
 }
 
@@ -292,8 +292,8 @@ int detail::qr_eigenvalues(matrix A, int n, int m, Real tol, cvector z) {
 }
 
 int qr(matrix A, int n, int m, Real tol, cvector z) {
-  detail::report_first("qr", {detail::at_least(n, 1, 2), detail::at_least(m, 1, 3),
-                              {tol < 0, 4, tol}});
+  detail::report_first("qr",
+                       {detail::at_least(n, 1, 2), detail::at_least(m, 1, 3), {tol < 0, 4, tol}});
   if (n < 1) return 0;
   return detail::qr_eigenvalues(A, n, m, tol, z);
 }

@@ -43,12 +43,24 @@ class pivot_finder {
   // Rows and columns p < q of B have changed.
   void rotated(int p, int q) {
     for (int i = 1; i < q; ++i) {
-      if (i == p || col(i) == p || col(i) == q) {
+      if (i == p) {
         scan_row(i);
         continue;
       }
-      if (p > i) offer(i, p);
-      offer(i, q);
+      const int c = col(i);
+      if (c == p || c == q) {
+        // The largest element changed. If it did not shrink it is still the
+        // first of the largest (no unchanged element before it was as
+        // large); otherwise the row must be scanned again.
+        const Real v = std::fabs(B_[i][c]);
+        if (!(v >= best_[i])) {
+          scan_row(i);
+          continue;
+        }
+        best_[i] = v;
+      }
+      if (p > i && c != p) offer(i, p);
+      if (c != q) offer(i, q);
     }
     if (q < n_) scan_row(q);
   }
@@ -71,7 +83,7 @@ class pivot_finder {
     column_[i] = static_cast<Real>(c);
   }
 
-  // Element (i, j) has a new value; the row's largest stood elsewhere.
+  // Element (i, j) has a new value; best_[i] is the largest of the others.
   void offer(int i, int j) {
     const Real v = std::fabs(B_[i][j]);
     if (v > best_[i] || (v == best_[i] && j < col(i))) {
@@ -272,8 +284,8 @@ int jacobi(matrix A, int n, int m, Real tol, vector d, matrix V) {
 }
 
 int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V) {
-  detail::report_first("danilevsky", {detail::at_least(n, 1, 2), detail::at_least(m, 1, 3),
-                                      {tol < 0, 4, tol}});
+  detail::report_first("danilevsky",
+                       {detail::at_least(n, 1, 2), detail::at_least(m, 1, 3), {tol < 0, 4, tol}});
   if (n < 1) return -1;
   if (n == 1) {
     z[1] = {A[1][1], 0};

@@ -211,7 +211,8 @@ TEST(Accuracy, LeverrierOfACompanionMatrixGivesItsPolynomial) {
   owned<vector> c(n + 1);
   leverrier(C, n, c);
   for (int i = 1; i <= n + 1; ++i)
-    EXPECT_NEAR(c[i], p[static_cast<size_t>(i - 1)], 8 * n * eps * std::fabs(p[static_cast<size_t>(i - 1)]) + eps)
+    EXPECT_NEAR(c[i], p[static_cast<size_t>(i - 1)],
+                8 * n * eps * std::fabs(p[static_cast<size_t>(i - 1)]) + eps)
         << "c(" << i << ")";
 }
 

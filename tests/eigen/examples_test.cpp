@@ -104,7 +104,8 @@ TEST(Examples, WorkedExamples) {
          blockeig(A, 1, z);
          return flatten(z, 2);
        },
-       {0, 1, 0, -1}, 0},
+       {0, 1, 0, -1},
+       0},
       {"blockeig of diag(2, 3): larger root first",
        [] {
          owned<matrix> A(mat(3, 3, "9 9 9, 9 2 0, 9 0 3"), 3);  // block at k = 2
@@ -112,7 +113,8 @@ TEST(Examples, WorkedExamples) {
          blockeig(A, 2, z);
          return flatten(z, 2);
        },
-       {3, 0, 2, 0}, 0},
+       {3, 0, 2, 0},
+       0},
       {"house of a Hessenberg matrix: H = A, P = I",
        [] {
          owned<matrix> A(mat(4, 4, "1 2 3 4, 5 6 7 8, 0 9 1 2, 0 0 3 4"), 4);
@@ -120,7 +122,8 @@ TEST(Examples, WorkedExamples) {
          house(A, 4, H, P);
          return flatten(H, 4, 4) + flatten(P, 4, 4);
        },
-       {1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 1, 2, 0, 0, 3, 4, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+       {1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 1, 2, 0, 0, 3, 4,
+        1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
        0},
       {"qr of diag(1, 2, 3): one step, sorted",
        [] {
@@ -129,7 +132,8 @@ TEST(Examples, WorkedExamples) {
          const int r = qr(A, 3, 10, 1e-6f, z);
          return std::vector<double>{static_cast<double>(r)} + flatten(z, 3);
        },
-       {0, 3, 0, 2, 0, 1, 0}, few_roundings},
+       {0, 3, 0, 2, 0, 1, 0},
+       few_roundings},
       // The companion matrix of x^3 - 1 is a permutation, hence normal: a
       // perturbation E (the deflated element, below tol, and rounding)
       // moves its eigenvalues by at most ||E||.
@@ -140,7 +144,8 @@ TEST(Examples, WorkedExamples) {
          const int r = qr(A, 3, 100, 1e-6f, z);
          return std::vector<double>{r < 100 ? 1.0 : 0.0} + as_set(z, 3);
        },
-       {1, -0.5, -std::sqrt(0.75), -0.5, std::sqrt(0.75), 1, 0}, 2e-6 + few_roundings},
+       {1, -0.5, -std::sqrt(0.75), -0.5, std::sqrt(0.75), 1, 0},
+       2e-6 + few_roundings},
       {"jacobi of [2 1; 1 2]: one rotation by theta = pi/2",
        [] {
          owned<matrix> A(mat(2, 2, "2 1, 1 2"), 2), V(2, 2);
@@ -148,7 +153,8 @@ TEST(Examples, WorkedExamples) {
          const int r = jacobi(A, 2, 10, 1e-5f, d, V);
          return std::vector<double>{static_cast<double>(r), d[1], d[2]} + flatten(V, 2, 2);
        },
-       {1, 3, 1, s2, -s2, s2, s2}, few_roundings},
+       {1, 3, 1, s2, -s2, s2, s2},
+       few_roundings},
       {"jacobi of diag(1, -3, 2): no rotation, sorted by magnitude",
        [] {
          owned<matrix> A(mat(3, 3, "1 0 0, 0 -3 0, 0 0 2"), 3), V(3, 3);
@@ -156,7 +162,8 @@ TEST(Examples, WorkedExamples) {
          const int r = jacobi(A, 3, 10, 1e-5f, d, V);
          return std::vector<double>{static_cast<double>(r), d[1], d[2], d[3]} + flatten(V, 3, 3);
        },
-       {0, -3, 2, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0}, 0},
+       {0, -3, 2, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0},
+       0},
       {"jacobi with tol = 0 makes all m rotations",
        [] {
          owned<matrix> A(mat(2, 2, "5 0, 0 1"), 2), V(2, 2);
@@ -164,7 +171,8 @@ TEST(Examples, WorkedExamples) {
          const int r = jacobi(A, 2, 6, 0, d, V);
          return std::vector<double>{static_cast<double>(r), d[1], d[2]};
        },
-       {6, 5, 1}, 0},
+       {6, 5, 1},
+       0},
       {"danilevsky of [2 1; 1 2]: Frobenius row (4, -3), vectors (1, 1), (-1, 1)",
        [] {
          owned<matrix> A(mat(2, 2, "2 1, 1 2"), 2);
@@ -173,7 +181,8 @@ TEST(Examples, WorkedExamples) {
          const int r = danilevsky(A, 2, 10, 1e-6f, z, V);
          return std::vector<double>{static_cast<double>(r)} + flatten(z, 2) + flatten(V, 2);
        },
-       {0, 3, 0, 1, 0, 1, 0, -1, 0, 1, 0, 1, 0}, few_roundings},
+       {0, 3, 0, 1, 0, 1, 0, -1, 0, 1, 0, 1, 0},
+       few_roundings},
       {"danilevsky of diag(1, 2) and of an upper triangular matrix: -1, nothing written",
        [] {
          std::vector<double> v;
@@ -198,7 +207,8 @@ TEST(Examples, WorkedExamples) {
          v.push_back(danilevsky(D, 2, 10, 1e-6f, z, V));
          return v + flatten(z, 2) + flatten(V, 2);
        },
-       {-1, 1, -1, 1, -1, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}, 0},
+       {-1, 1, -1, 1, -1, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7},
+       0},
       {"leverrier of [1 2; 3 4]: x^2 - 5x - 2",
        [] {
          owned<matrix> A(mat(2, 2, "1 2, 3 4"), 2);
@@ -206,7 +216,8 @@ TEST(Examples, WorkedExamples) {
          leverrier(A, 2, c);
          return std::vector<double>{c[1], c[2], c[3]};
        },
-       {-2, -5, 1}, 0},
+       {-2, -5, 1},
+       0},
       {"leverrier of the identity of order 4: (x - 1)^4",
        [] {
          owned<matrix> A(mat(4, 4, "1 0 0 0, 0 1 0 0, 0 0 1 0, 0 0 0 1"), 4);
@@ -214,7 +225,8 @@ TEST(Examples, WorkedExamples) {
          leverrier(A, 4, c);
          return std::vector<double>{c[1], c[2], c[3], c[4], c[5]};
        },
-       {1, -4, 6, -4, 1}, 0},
+       {1, -4, 6, -4, 1},
+       0},
       {"roots of 2 - 3x + x^2 and of 1 + x^2, by decreasing magnitude",
        [] {
          owned<vector> a(vec(3, "2 -3 1")), b(vec(3, "1 0 1"));
@@ -224,7 +236,8 @@ TEST(Examples, WorkedExamples) {
          return std::vector<double>{static_cast<double>(r)} + flatten(z, 2) +
                 std::vector<double>{static_cast<double>(s)} + flatten(w, 2);
        },
-       {0, 2, 0, 1, 0, 0, 0, 1, 0, -1}, 0},
+       {0, 2, 0, 1, 0, 0, 0, 1, 0, -1},
+       0},
       // The error shrinks by 3 per step: after the stop at tol = 1e-6 the
       // vector's small component is below 1e-6 and lambda is exact to
       // rounding.
@@ -238,7 +251,8 @@ TEST(Examples, WorkedExamples) {
          return std::vector<double>{k < 100 && k > 5 ? 1.0 : 0.0, large, x[1], x[2],
                                     l < 100 && l > 5 ? 1.0 : 0.0, small, y[1], y[2]};
        },
-       {1, 3, 1, 0, 1, 1, 0, 1}, 1e-6},
+       {1, 3, 1, 0, 1, 1, 0, 1},
+       1e-6},
   };
   for (const example& e : examples) {
     SCOPED_TRACE(e.name);
@@ -261,7 +275,8 @@ TEST(Examples, PowereigOnASingularMatrixSaysSoAndWaits) {
       },
       "\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "\nThe matrix in powereig is singular.\n\nPress Enter to continue ... |0 0 0.5 -1");
+  EXPECT_EQ(r.out,
+            "\nThe matrix in powereig is singular.\n\nPress Enter to continue ... |0 0 0.5 -1");
 }
 
 // ---- argument checks: the first bad argument is reported, with the number
@@ -278,63 +293,107 @@ struct check_case {
 
 TEST(Arguments, ReportsResultsAndUntouchedOutputs) {
   const check_case cases[] = {
-      {"house n", [](matrix A, vector, cvector, cmatrix) { house(A, 0, A, A); return 0; },
-       {"house 100 2 0"}, 0, true},
-      {"qr n", [](matrix A, vector, cvector z, cmatrix) { return qr(A, -1, 5, 0, z); },
-       {"qr 100 2 -1"}, 0, true},
-      {"qr m", [](matrix A, vector, cvector z, cmatrix) { return qr(A, 1, 0, -1, z); },
-       {"qr 100 3 0"}, 0, false},
-      {"qr tol", [](matrix A, vector, cvector z, cmatrix) { return qr(A, 1, 3, -0.5f, z); },
-       {"qr 100 4 -0.5"}, 0, false},
+      {"house n",
+       [](matrix A, vector, cvector, cmatrix) {
+         house(A, 0, A, A);
+         return 0;
+       },
+       {"house 100 2 0"},
+       0,
+       true},
+      {"qr n",
+       [](matrix A, vector, cvector z, cmatrix) { return qr(A, -1, 5, 0, z); },
+       {"qr 100 2 -1"},
+       0,
+       true},
+      {"qr m",
+       [](matrix A, vector, cvector z, cmatrix) { return qr(A, 1, 0, -1, z); },
+       {"qr 100 3 0"},
+       0,
+       false},
+      {"qr tol",
+       [](matrix A, vector, cvector z, cmatrix) { return qr(A, 1, 3, -0.5f, z); },
+       {"qr 100 4 -0.5"},
+       0,
+       false},
       {"jacobi n, shown as 3",
        [](matrix A, vector d, cvector, cmatrix) { return jacobi(A, 0, 0, 0, d, A); },
-       {"jacobi 100 3 0"}, 0, true},
+       {"jacobi 100 3 0"},
+       0,
+       true},
       {"jacobi m, shown as 4",
        [](matrix A, vector d, cvector, cmatrix) {
          owned<matrix> V(2, 2);
          return jacobi(A, 2, -2, 0, d, V);
        },
-       {"jacobi 100 4 -2"}, 0, false},
+       {"jacobi 100 4 -2"},
+       0,
+       false},
       {"danilevsky n",
        [](matrix A, vector, cvector z, cmatrix V) { return danilevsky(A, 0, 0, -1, z, V); },
-       {"danilevsky 100 2 0"}, -1, true},
+       {"danilevsky 100 2 0"},
+       -1,
+       true},
       {"danilevsky m",
        [](matrix A, vector, cvector z, cmatrix V) { return danilevsky(A, 1, 0, -1, z, V); },
-       {"danilevsky 100 3 0"}, 1, false},
+       {"danilevsky 100 3 0"},
+       1,
+       false},
       // The eigenvalues come from qr, which does not report m a second time.
       {"danilevsky m, n = 2",
        [](matrix A, vector, cvector z, cmatrix V) { return danilevsky(A, 2, 0, 0.1f, z, V); },
-       {"danilevsky 100 3 0"}, 0, false},
+       {"danilevsky 100 3 0"},
+       0,
+       false},
       {"danilevsky tol",
        [](matrix A, vector, cvector z, cmatrix V) { return danilevsky(A, 1, 2, -1, z, V); },
-       {"danilevsky 100 4 -1"}, 1, false},
-      {"leverrier n", [](matrix A, vector c, cvector, cmatrix) { leverrier(A, 0, c); return 0; },
-       {"leverrier 100 2 0"}, 0, true},
-      {"roots n", [](matrix, vector a, cvector z, cmatrix) { return roots(a, 0, 0, 5, z); },
-       {"roots 100 3 0"}, 0, true},
+       {"danilevsky 100 4 -1"},
+       1,
+       false},
+      {"leverrier n",
+       [](matrix A, vector c, cvector, cmatrix) {
+         leverrier(A, 0, c);
+         return 0;
+       },
+       {"leverrier 100 2 0"},
+       0,
+       true},
+      {"roots n",
+       [](matrix, vector a, cvector z, cmatrix) { return roots(a, 0, 0, 5, z); },
+       {"roots 100 3 0"},
+       0,
+       true},
       // roots leaves tol and m to qr, which reports them under its own name.
       {"roots m, reported by qr",
        [](matrix, vector a, cvector z, cmatrix) { return roots(a, 0.001f, 1, 0, z); },
-       {"qr 100 3 0"}, 0, false},
+       {"qr 100 3 0"},
+       0,
+       false},
       {"powereig n",
        [](matrix A, vector x, cvector, cmatrix) {
          Real l = sentinel;
          powereig(A, 0, -1, 0, 1, &l, x);
          return l == sentinel ? 0 : 1;
        },
-       {"powereig 100 2 0"}, 0, true},
+       {"powereig 100 2 0"},
+       0,
+       true},
       {"powereig tol",
        [](matrix A, vector x, cvector, cmatrix) {
          Real l;
          return powereig(A, 1, -1, 0, 1, &l, x);
        },
-       {"powereig 100 3 -1"}, 1, false},
+       {"powereig 100 3 -1"},
+       1,
+       false},
       {"powereig m",
        [](matrix A, vector x, cvector, cmatrix) {
          Real l;
          return powereig(A, 1, 0, 0, 1, &l, x);
        },
-       {"powereig 100 4 0"}, 1, false},
+       {"powereig 100 4 0"},
+       1,
+       false},
   };
   for (const check_case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -416,10 +475,10 @@ TEST(Decisions, MaxoffReadsNothingOutsideTheMatrix) {
     int n, p, q;
   };
   const row rows[] = {
-      {"5", 1, 1, 1},                        // 1 by 1: no element above the diagonal
-      {"0 -2 2, 2 0 -2, -2 2 0", 3, 1, 2},   // equal magnitudes: the first stays
-      {"0 1 -3, 1 0 3, 3 3 0", 3, 1, 3},     // the first of two equal maxima
-      {"9 1 2, 1 9 5, 2 -5 9", 3, 2, 3},     // the diagonal is not looked at
+      {"5", 1, 1, 1},                       // 1 by 1: no element above the diagonal
+      {"0 -2 2, 2 0 -2, -2 2 0", 3, 1, 2},  // equal magnitudes: the first stays
+      {"0 1 -3, 1 0 3, 3 3 0", 3, 1, 3},    // the first of two equal maxima
+      {"9 1 2, 1 9 5, 2 -5 9", 3, 2, 3},    // the diagonal is not looked at
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.A);
@@ -547,7 +606,9 @@ TEST(Decisions, QrRotationWithRZeroIsTheIdentity) {
   std::sort(got.begin(), got.end());
   std::vector<Real> expected = {2, c, mu};
   std::sort(expected.begin(), expected.end());
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[static_cast<size_t>(i)], expected[static_cast<size_t>(i)], few_roundings * 3) << i;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(got[static_cast<size_t>(i)], expected[static_cast<size_t>(i)], few_roundings * 3)
+        << i;
   EXPECT_EQ(r.out.substr(r.out.size() - 5), "0 0 0");
 }
 

@@ -141,8 +141,8 @@ int plain_jacobi(matrix A, int n, int m, Real tol, vector d, matrix V) {
   int p, q, it = 0;
   maxoff(B, n, &p, &q);
   while (std::fabs(B[p][q]) >= tol && it < m) {
-    const Real theta = static_cast<Real>(std::atan2(static_cast<double>(2 * B[p][q]),
-                                                    static_cast<double>(B[p][p] - B[q][q])));
+    const Real theta = static_cast<Real>(
+        std::atan2(static_cast<double>(2 * B[p][q]), static_cast<double>(B[p][p] - B[q][q])));
     const Real half = theta * 0.5f;
     const Real c = static_cast<Real>(std::cos(static_cast<double>(half)));
     const Real s = static_cast<Real>(std::sin(static_cast<double>(half)));
@@ -331,10 +331,12 @@ TEST(PlainLoops, QrAndDanilevsky) {
         return run_console([&] {
           owned<cvector> z(n), y(n);
           owned<cmatrix> V(n, n);
-          std::string out = std::to_string(plain ? plain_qr(A, n, m, tol, z) : qr(A, n, m, tol, z)) + ": ";
+          std::string out =
+              std::to_string(plain ? plain_qr(A, n, m, tol, z) : qr(A, n, m, tol, z)) + ": ";
           for (int i = 1; i <= n; ++i) out += hex(z[i].re) + hex(z[i].im);
           if (n >= 2) {  // danilevsky's n = 1 answer is not computed
-            const int r = plain ? plain_danilevsky(A, n, m, tol, y, V) : danilevsky(A, n, m, tol, y, V);
+            const int r =
+                plain ? plain_danilevsky(A, n, m, tol, y, V) : danilevsky(A, n, m, tol, y, V);
             out += "| " + std::to_string(r) + ": ";
             for (int i = 1; i <= n; ++i) out += hex(y[i].re) + hex(y[i].im);
             for (int i = 1; i <= n; ++i)

@@ -33,14 +33,16 @@ inline void toeplitz(matrix A, int n, Real a, Real b, Real c) {
 // Its eigenvalues a + 2 sqrt(bc) cos(k pi / (n+1)), k = 1..n (bc > 0).
 inline std::vector<cd> toeplitz_eigenvalues(int n, double a, double b, double c) {
   std::vector<cd> v;
-  for (int k = 1; k <= n; ++k) v.emplace_back(a + 2 * std::sqrt(b * c) * std::cos(k * M_PI / (n + 1)), 0);
+  for (int k = 1; k <= n; ++k)
+    v.emplace_back(a + 2 * std::sqrt(b * c) * std::cos(k * M_PI / (n + 1)), 0);
   return v;
 }
 
 // Frank matrix: F(i, j) = n + 1 - max(i, j) for j >= i - 1, else 0.
 inline void frank(matrix A, int n) {
   for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= n; ++j) A[i][j] = j >= i - 1 ? static_cast<Real>(n + 1 - std::max(i, j)) : 0;
+    for (int j = 1; j <= n; ++j)
+      A[i][j] = j >= i - 1 ? static_cast<Real>(n + 1 - std::max(i, j)) : 0;
 }
 
 // Wilkinson's W(2m+1)+: diagonal |m + 1 - i|, ones beside it.
@@ -70,7 +72,8 @@ inline std::vector<cd> circulant_eigenvalues(const std::vector<Real>& r) {
   std::vector<cd> v;
   for (int k = 0; k < n; ++k) {
     cd s = 0;
-    for (int j = 0; j < n; ++j) s += static_cast<double>(r[static_cast<size_t>(j)]) * std::polar(1.0, 2 * M_PI * j * k / n);
+    for (int j = 0; j < n; ++j)
+      s += static_cast<double>(r[static_cast<size_t>(j)]) * std::polar(1.0, 2 * M_PI * j * k / n);
     v.push_back(s);
   }
   return v;
@@ -80,7 +83,8 @@ inline std::vector<cd> circulant_eigenvalues(const std::vector<Real>& r) {
 
 // Characteristic polynomial det(xI - A), ascending powers, by Faddeev-Leverrier in double.
 inline std::vector<double> charpoly(matrix A, int n) {
-  std::vector<std::vector<double>> a(n, std::vector<double>(n)), B(n, std::vector<double>(n)), T = B;
+  std::vector<std::vector<double>> a(n, std::vector<double>(n)), B(n, std::vector<double>(n)),
+      T = B;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) a[i][j] = B[i][j] = A[i + 1][j + 1];
   std::vector<double> c(n + 1, 0.0);
@@ -113,7 +117,8 @@ inline std::vector<cd> polyroots(const std::vector<double>& c) {
   double bound = 1;
   for (int k = 0; k < n; ++k) bound = std::max(bound, 1 + std::fabs(c[static_cast<size_t>(k)]));
   std::vector<cd> z(static_cast<size_t>(n));
-  for (int k = 0; k < n; ++k) z[static_cast<size_t>(k)] = std::polar(0.5 * bound, 0.4 + 2 * M_PI * k / n);
+  for (int k = 0; k < n; ++k)
+    z[static_cast<size_t>(k)] = std::polar(0.5 * bound, 0.4 + 2 * M_PI * k / n);
   for (int it = 0; it < 5000; ++it) {
     double change = 0;
     for (int k = 0; k < n; ++k) {
