@@ -358,6 +358,35 @@ void odejac(Real t, vector x, int n, matrix A, odefun f);
 void odedt(Real t, vector x, int n, vector v, odefun f);
 void idsub(matrix A, int n, Real h);
 
+// ------------------------------------------ Hessenberg reduction and QR
+// qr returns the QR steps made minus one: a result equal to m means that the
+// limit stopped the steps and the eigenvalues of the unfinished block are
+// not written (also after a NaN or infinity, or refused work space). z is
+// sorted by decreasing modulus for n >= 3. house's H or P may be A (A is read
+// into H before anything is written); H and P are distinct arrays.
+void unitmat(matrix A, int n);
+void blockeig(matrix A, int k, cvector z);
+void house(matrix A, int n, matrix H, matrix P);
+int qr(matrix A, int n, int m, Real tol, cvector z);
+
+// ------------------------------------------------ Jacobi and Danilevsky
+// jacobi returns the rotations made: equal to m means the limit stopped them
+// (also when a NaN or infinity appears); V may be A. danilevsky returns the
+// result of qr, 1 for n = 1, and -1 when the transformation to Frobenius form
+// fails (z and V are then not written). maxoff gives (1, 1) for n < 2.
+void maxoff(matrix A, int n, int* p, int* q);
+int jacobi(matrix A, int n, int m, Real tol, vector d, matrix V);
+int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V);
+
+// ------------------------------- characteristic polynomial, power methods
+// roots returns the result of qr (equal to m: not converged). powereig
+// returns the iterations made: equal to m means not converged; 0 with
+// lambda = 0 for a singular matrix in the inverse method. x is the start and
+// the eigenvector; no output may share storage with an input.
+void leverrier(matrix A, int n, vector c);
+int roots(vector a, Real tol, int n, int m, cvector z);
+int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x);
+
 }  // namespace zemik
 
 #endif  // ZEMIK_H
