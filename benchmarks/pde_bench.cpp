@@ -1,8 +1,11 @@
-// Poisson's equation by over-relaxation: sweeps and nodes per second on the
-// plate's grid and on larger ones, beside a bare five-point sweep over a
-// plain float array with the same update, which is the limit to compare with.
+// The partial differential equations and boundary-value problems, each beside
+// a bare loop over plain float arrays that does the same arithmetic, which is
+// the limit to compare with: Poisson's equation by over-relaxation (sweeps and
+// nodes per second), the heat equation in one and two dimensions, the wave
+// equation on a membrane, and Bratu's problem by bvp.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -134,6 +137,197 @@ BENCHMARK(BM_bare_sor_plate_reciprocal)->GRIDS;
 // rounding noise of single precision keeps the largest change above tol.
 BENCHMARK(BM_poisson_laplace)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_bare_sor_laplace)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------ heat and wave
+
+// Points times steps per second.
+void report_steps(benchmark::State& state, double points, double steps) {
+  state.counters["s/point/step"] = benchmark::Counter(
+      points * steps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+Real bump(Real x) { return x * (1 - x); }
+Real bump2(Real x, Real y) { return x * (1 - x) * y * (1 - y); }
+
+void BM_heat1(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0)), m = n;
+  vector t = vec(m + 1, ""), x = vec(n, "");
+  matrix U = mat(m + 1, n, "");
+  for (auto _ : state) {
+    heat1(0.1f, 1, m, n, 1, 0, 0, t, x, U, bump, nullptr);
+    benchmark::DoNotOptimize(U[m + 1].data());
+  }
+  report_steps(state, n, m);
+  freemat(U, m + 1);
+  freevec(t);
+  freevec(x);
+}
+
+// Crank-Nicolson with zero ends over a plain (m+1) x n array: the factors
+// once, then per step the right side, the forward and the back pass.
+void BM_bare_heat1(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0)), m = n;
+  std::vector<float> U(static_cast<size_t>(m + 1) * n), w(n), l(n), r(n);
+  const float dt = 0.1f / m, dx = 1.0f / (n + 1), lambda = dt / (dx * dx);
+  const float centre = 2 * (1 - lambda);
+  for (auto _ : state) {
+    w[0] = 2 * (1 + lambda);
+    for (int i = 1; i < n; ++i) {
+      l[i - 1] = -lambda / w[i - 1];
+      w[i] = 2 * (1 + lambda) + lambda * l[i - 1];
+    }
+    for (int j = 0; j < n; ++j) U[j] = bump((j + 1) * dx);
+    for (int k = 0; k < m; ++k) {
+      const float* u = &U[static_cast<size_t>(k) * n];
+      float* v = &U[static_cast<size_t>(k + 1) * n];
+      r[0] = centre * u[0] + lambda * u[1];
+      for (int j = 1; j < n - 1; ++j) r[j] = lambda * u[j - 1] + centre * u[j] + lambda * u[j + 1];
+      r[n - 1] = lambda * u[n - 2] + centre * u[n - 1];
+      r[0] = r[0] / w[0];
+      for (int j = 1; j < n; ++j) r[j] = (r[j] + lambda * r[j - 1]) / w[j];
+      v[n - 1] = r[n - 1];
+      for (int j = n - 2; j >= 0; --j) v[j] = r[j] - l[j] * v[j + 1];
+    }
+    benchmark::DoNotOptimize(U.data());
+  }
+  report_steps(state, n, m);
+}
+
+void BM_heat2(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0)), p = n, m = 100;
+  vector x = vec(n, ""), y = vec(p, "");
+  matrix U = mat(n, p, "");
+  for (auto _ : state) {
+    heat2(0.01f, 1, 1, m, n, p, 1, x, y, U, bump2, nullptr);
+    benchmark::DoNotOptimize(U[n / 2].data());
+  }
+  report_steps(state, double(n) * p, m);
+  freemat(U, n);
+  freevec(x);
+  freevec(y);
+}
+
+// Alternating directions with zero edges over plain row-major arrays: the
+// rows solved one after the other, the columns all together row by row.
+void BM_bare_heat2(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0)), p = n, m = 100;
+  const size_t np = static_cast<size_t>(n) * p;
+  std::vector<float> U(np), W(np), r(p), w(n), l(n);
+  const float dt = 0.01f / m, h = 1.0f / (n + 1), lam = dt / 2 / (h * h), c = 1 - 2 * lam;
+  for (auto _ : state) {
+    w[0] = 1 + 2 * lam;
+    for (int i = 1; i < n; ++i) {
+      l[i - 1] = -lam / w[i - 1];
+      w[i] = 1 + 2 * lam + lam * l[i - 1];
+    }
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < p; ++j) U[i * p + j] = bump2((i + 1) * h, (j + 1) * h);
+    for (int s = 0; s < m; ++s) {
+      for (int i = 0; i < n; ++i) {
+        const float* up = i > 0 ? &U[(i - 1) * p] : nullptr;
+        const float* ui = &U[i * p];
+        const float* un = i < n - 1 ? &U[(i + 1) * p] : nullptr;
+        for (int j = 0; j < p; ++j)
+          r[j] = (up ? lam * up[j] : 0) + c * ui[j] + (un ? lam * un[j] : 0);
+        r[0] = r[0] / w[0];
+        for (int j = 1; j < p; ++j) r[j] = (r[j] + lam * r[j - 1]) / w[j];
+        float* wi = &W[i * p];
+        wi[p - 1] = r[p - 1];
+        for (int j = p - 2; j >= 0; --j) wi[j] = r[j] - l[j] * wi[j + 1];
+      }
+      for (int i = 0; i < n; ++i) {
+        const float* wi = &W[i * p];
+        float* ui = &U[i * p];
+        ui[0] = c * wi[0] + lam * wi[1];
+        for (int j = 1; j < p - 1; ++j) ui[j] = lam * wi[j - 1] + c * wi[j] + lam * wi[j + 1];
+        ui[p - 1] = lam * wi[p - 2] + c * wi[p - 1];
+      }
+      for (int j = 0; j < p; ++j) U[j] = U[j] / w[0];
+      for (int i = 1; i < n; ++i)
+        for (int j = 0; j < p; ++j) U[i * p + j] = (U[i * p + j] + lam * U[(i - 1) * p + j]) / w[i];
+      for (int i = n - 2; i >= 0; --i)
+        for (int j = 0; j < p; ++j) U[i * p + j] = U[i * p + j] - l[i] * U[(i + 1) * p + j];
+    }
+    benchmark::DoNotOptimize(U.data());
+  }
+  report_steps(state, double(n) * p, m);
+}
+
+void BM_wave2(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0)), p = n, m = 1000;
+  vector x = vec(n, ""), y = vec(p, "");
+  matrix U = mat(n, p, "");
+  const Real T = 0.5f / (n + 1) * m;  // r_x = r_y = 1/4
+  for (auto _ : state) {
+    wave2(T, 1, 1, m, n, p, 1, x, y, U, bump2, nullptr);
+    benchmark::DoNotOptimize(U[n / 2].data());
+  }
+  report_steps(state, double(n) * p, m);
+  freemat(U, n);
+  freevec(x);
+  freevec(y);
+}
+
+// The three-level update over padded plain arrays, the levels rotated.
+void BM_bare_wave2(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0)), p = n, m = 1000, s = p + 2;
+  const size_t size = static_cast<size_t>(n + 2) * s;
+  std::vector<float> A(size), B(size), C(size);
+  const float r = 0.25f, c = 2 * (1 - r - r), h = 1.0f / (n + 1);
+  for (auto _ : state) {
+    std::fill(A.begin(), A.end(), 0.0f);
+    std::fill(B.begin(), B.end(), 0.0f);
+    std::fill(C.begin(), C.end(), 0.0f);
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= p; ++j) A[i * s + j] = bump2(i * h, j * h);
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= p; ++j)
+        B[i * s + j] = (r * (A[(i - 1) * s + j] + A[(i + 1) * s + j]) + c * A[i * s + j] +
+                        r * (A[i * s + j - 1] + A[i * s + j + 1])) / 2;
+    float *prev = A.data(), *cur = B.data(), *next = C.data();
+    for (int k = 1; k < m; ++k) {
+      for (int i = 1; i <= n; ++i) {
+        const float* north = cur + (i - 1) * s;
+        const float* here = cur + i * s;
+        const float* south = cur + (i + 1) * s;
+        const float* old = prev + i * s;
+        float* out = next + i * s;
+        for (int j = 1; j <= p; ++j)
+          out[j] = r * (north[j] + south[j]) + c * here[j] + r * (here[j - 1] + here[j + 1]) - old[j];
+      }
+      std::swap(prev, cur);
+      std::swap(cur, next);
+    }
+    benchmark::DoNotOptimize(cur);
+  }
+  report_steps(state, double(n) * p, m);
+}
+
+BENCHMARK(BM_heat1)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bare_heat1)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_heat2)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bare_heat2)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_wave2)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bare_wave2)->Arg(512)->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------ bvp
+
+Real bratu(Real, Real u, Real) { return -std::exp(u); }
+
+void BM_bvp_bratu(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  vector x = vec(n + 2, ""), u = vec(n + 2, "");
+  Real e = 0;
+  int iterations = 0;
+  for (auto _ : state) {
+    iterations = bvp(0, 1, 0, 0, 1e-5f, n, 50, x, u, &e, bratu);
+    benchmark::DoNotOptimize(u[n / 2 + 1]);
+  }
+  state.counters["iterations"] = iterations;
+  freevec(x);
+  freevec(u);
+}
+BENCHMARK(BM_bvp_bratu)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -61,6 +61,9 @@ using sysjacfun = void (*)(vector x, int n, matrix A);
 using vecfun = Real (*)(vector x, int n);  // a real function of x[1..n]
 using odefun = void (*)(Real t, vector x, int n, vector dx);  // dx = f(t, x)
 using jacfun = void (*)(Real t, vector x, int n, matrix A);   // A(i, k) = df_i/dx_k
+using heatfun1 = Real (*)(Real t, int k);          // heat1's end data: k = 1 at x = 0, 2 at x = a
+using heatfun2 = Real (*)(Real t, Real x, Real y);  // heat2's boundary values
+using bvpfun = Real (*)(Real x, Real u, Real up);   // u'' = f(x, u, u')
 
 // ------------------------------------ vectors, matrices, error reporting
 // Failure: an allocator that cannot have its memory reports 101 and, after a
@@ -386,6 +389,38 @@ int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V);
 void leverrier(matrix A, int n, vector c);
 int roots(vector a, Real tol, int n, int m, cvector z);
 int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x);
+
+// ------------------------------------------------------- heat equations
+// trifac and trisub return the determinant in double, or 0: trifac stops at a
+// negligible pivot (the last is not tested), trisub refuses when any pivot is
+// negligible and leaves x unwritten; trisub's x may be r. heat1 and heat2
+// report a singular matrix (312) and then return with their outputs
+// untouched. heat1 fills the (m+1) x n history U, heat2 the n x p field at T.
+double trifac(matrix A, int n, matrix B);
+double trisub(matrix B, vector r, int n, vector x);
+void heat1(Real T, Real a, int m, int n, Real beta, Real c, Real d, vector t, vector x,
+           matrix U, realfun f, heatfun1 g);
+void heat2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vector y,
+           matrix U, realfun2 f, heatfun2 g);
+
+// ------------------------------------------------------- wave equations
+// An unstable choice of T prints a framed report with the largest stable T
+// and ends the program (exit status 1): wave1 has then written t and x only,
+// wave2 nothing.
+void wave1(Real T, Real a, int m, int n, Real beta, vector t, vector x, matrix U, realfun f,
+           realfun g);
+void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vector y, matrix U,
+           realfun2 f, realfun2 g);
+
+// ------------------------------------------------ boundary-value problems
+// bvp returns the iterations made: equal to the limit q means not converged;
+// a singular iteration matrix or a correction that is not finite stops at
+// the last iterate with *e the largest Real and the limit returned. x and u
+// have n + 2 entries, the ends included. bvpres's w is addressed from 0 (the
+// left end) to n + 1: bvp passes its u shifted by one entry.
+int bvp(Real a, Real b, Real ua, Real ub, Real tol, int n, int q, vector x, vector u, Real* e,
+        bvpfun f);
+void bvpres(vector w, Real a, Real b, int n, vector r, bvpfun f);
 
 }  // namespace zemik
 
