@@ -51,6 +51,10 @@ using svector = handle<char*>;     // S[i] is a NUL-terminated string
 // User functions.
 using realfun = Real (*)(Real);
 using realfun2 = Real (*)(Real, Real);
+using objfun = Real (*)(vector x, int n);                    // objective f(x)
+using gradfun = void (*)(vector x, int n, vector g);         // g = grad f(x)
+using eqfun = void (*)(vector x, int n, int p, vector u);    // met when u = 0
+using ineqfun = void (*)(vector x, int n, int q, vector v);  // met when v >= 0
 
 // ------------------------------------ vectors, matrices, error reporting
 // Failure: an allocator that cannot have its memory reports 101 and, after a
@@ -258,6 +262,44 @@ void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0);
 // change never counts as converged).
 int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x, vector y,
             matrix u, realfun2 f, realfun2 g);
+
+// ------------------------------------------------------------ line searches
+// F = f + mu sum u^2 + mu sum min(v, 0)^2; a null constraint function counts
+// as no constraints of its kind. penfunc caps a penalty that would overflow
+// at the largest Real over the number of constraints. bracket signals "no
+// decrease along d" by *err = 1 (also for a first step that is not a positive
+// number, then without evaluating). linept's y may be x. pengrad perturbs x
+// and restores it exactly.
+Real penfunc(vector x, Real mu, int n, int p, int q, objfun f, eqfun pf, ineqfun qf);
+int pengrad(vector x, Real mu, int n, int p, int q, vector g, objfun f, eqfun pf, ineqfun qf);
+void linept(vector x, Real s, vector d, int n, vector y);
+int bracket(Real s0, vector x, vector d, Real mu, int n, int p, int q, Real* a, Real* b, Real* c,
+            int* err, objfun f, eqfun pf, ineqfun qf);
+int golden(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p, int q, Real* s,
+           objfun f, eqfun pf, ineqfun qf);
+int bisectd(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p, int q, Real* s,
+            objfun f, gradfun grad, eqfun pf, ineqfun qf);
+
+// ---------------------------------------- conjugate gradients, variable metric
+// Return the line searches made, at most m: m means not converged (also when
+// the gradient or the step became NaN or infinite). A count below m means
+// the gradient test (or the step test) was met, or a search found no
+// decrease along d even from a first step of 1; x is then the last point
+// accepted. *count receives the evaluations of f (a gradient counts n).
+int conjgrad(vector x, Real tol, int n, int m, int r, int* count, objfun f, gradfun grad);
+int dfp(vector x, Real tol, int n, int m, int r, int* count, objfun f, gradfun grad);
+
+// --------------------------------------------- penalty method, annealing
+// penalty returns its iterations, as dfp (m means not converged). anneal
+// returns the accepted moves plus the iterations of its final penalty run;
+// it stops annealing after 1000 m trials at most. boxcon fills the 2n box
+// constraints of the anneal call in progress, and reports nothing violated
+// outside one; anneal is not re-entrant but restores an outer call's box.
+int penalty(vector x, Real tol, Real mu, int n, int p, int q, int m, int* count, objfun f,
+            eqfun pf, ineqfun qf);
+int anneal(vector x, Real fmin, Real f0, Real tol1, Real tol2, Real r, Real mu, int n, int m,
+           vector a, vector b, int* count, objfun f);
+void boxcon(vector x, int n, int q, vector v);
 
 }  // namespace zemik
 
