@@ -48,7 +48,7 @@ using matrix = handle<vector>;     // A[i] is row i, A[i][j] element (i, j)
 using cmatrix = handle<cvector>;   // Z[i] is row i
 using svector = handle<char*>;     // S[i] is a NUL-terminated string
 
-// User functions.
+// User functions, by the families that call them.
 using realfun = Real (*)(Real);
 using realfun2 = Real (*)(Real, Real);
 using complexfun = complex (*)(complex);
@@ -58,12 +58,16 @@ using derivfun = Real (*)(Real, int);
 using sysfun = void (*)(vector x, int n, vector y);
 // Fills A[i][j] with the derivative of F_i by x_j, i, j = 1..n.
 using sysjacfun = void (*)(vector x, int n, matrix A);
-using vecfun = Real (*)(vector x, int n);  // a real function of x[1..n]
+using objfun = Real (*)(vector x, int n);                    // objective f(x)
+using gradfun = void (*)(vector x, int n, vector g);         // g = grad f(x)
+using eqfun = void (*)(vector x, int n, int p, vector u);    // met when u = 0
+using ineqfun = void (*)(vector x, int n, int q, vector v);  // met when v >= 0
+using vecfun = Real (*)(vector x, int n);                    // a real function of x[1..n]
 using odefun = void (*)(Real t, vector x, int n, vector dx);  // dx = f(t, x)
 using jacfun = void (*)(Real t, vector x, int n, matrix A);   // A(i, k) = df_i/dx_k
+using bvpfun = Real (*)(Real x, Real u, Real up);             // u'' = f(x, u, u')
 using heatfun1 = Real (*)(Real t, int k);          // heat1's end data: k = 1 at x = 0, 2 at x = a
 using heatfun2 = Real (*)(Real t, Real x, Real y);  // heat2's boundary values
-using bvpfun = Real (*)(Real x, Real u, Real up);   // u'' = f(x, u, u')
 
 // ------------------------------------ vectors, matrices, error reporting
 // Failure: an allocator that cannot have its memory reports 101 and, after a
@@ -246,6 +250,35 @@ int geninv(matrix A, int m, int n, matrix B);
 // The determinant, or 0 with x untouched when a pivot is negligible.
 Real tridec(matrix T, vector b, int n, vector x);
 
+// ------------------------------- characteristic polynomial, power methods
+// roots returns the result of qr (equal to m: not converged). powereig
+// returns the iterations made: equal to m means not converged; 0 with
+// lambda = 0 for a singular matrix in the inverse method. x is the start and
+// the eigenvector; no output may share storage with an input.
+void leverrier(matrix A, int n, vector c);
+int roots(vector a, Real tol, int n, int m, cvector z);
+int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x);
+
+// ------------------------------------------ Hessenberg reduction and QR
+// qr returns the QR steps made minus one: a result equal to m means that the
+// limit stopped the steps and the eigenvalues of the unfinished block are
+// not written (also after a NaN or infinity, or refused work space). z is
+// sorted by decreasing modulus for n >= 3. house's H or P may be A (A is read
+// into H before anything is written); H and P are distinct arrays.
+void unitmat(matrix A, int n);
+void blockeig(matrix A, int k, cvector z);
+void house(matrix A, int n, matrix H, matrix P);
+int qr(matrix A, int n, int m, Real tol, cvector z);
+
+// ------------------------------------------------ Jacobi and Danilevsky
+// jacobi returns the rotations made: equal to m means the limit stopped them
+// (also when a NaN or infinity appears); V may be A. danilevsky returns the
+// result of qr, 1 for n = 1, and -1 when the transformation to Frobenius form
+// fails (z and V are then not written). maxoff gives (1, 1) for n < 2.
+void maxoff(matrix A, int n, int* p, int* q);
+int jacobi(matrix A, int n, int m, Real tol, vector d, matrix V);
+int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V);
+
 // ----------------------------------------------------------- curve fitting
 // piece and bilin end the program (309, exit status 1) when the interval they
 // use has coincident ends; the interval is the first whose right end is at or
@@ -265,12 +298,6 @@ Real bilin(Real x, Real y, vector xs, vector ys, matrix Z, int m, int n);
 void quadratic(vector a, cvector c);
 Real syndiv(vector a, Real r, int n, vector b);
 void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0);
-
-// ------------------------------------------------------- Poisson's equation
-// Returns the sweeps made: equal to the limit q means not converged (a NaN
-// change never counts as converged).
-int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x, vector y,
-            matrix u, realfun2 f, realfun2 g);
 
 // ------------------------------------------------------ scalar root finders
 // Each returns the number of steps taken; a count equal to the limit m means
@@ -297,6 +324,44 @@ int polyroot(vector a, Real tol, int n, int m, cvector c);
 int newton(vector x, Real tol, int n, int m, sysfun f, sysjacfun J);
 void jacobian(vector x, int n, matrix A, sysfun f);
 
+// ------------------------------------------------------------ line searches
+// F = f + mu sum u^2 + mu sum min(v, 0)^2; a null constraint function counts
+// as no constraints of its kind. penfunc caps a penalty that would overflow
+// at the largest Real over the number of constraints. bracket signals "no
+// decrease along d" by *err = 1 (also for a first step that is not a positive
+// number, then without evaluating). linept's y may be x. pengrad perturbs x
+// and restores it exactly.
+Real penfunc(vector x, Real mu, int n, int p, int q, objfun f, eqfun pf, ineqfun qf);
+int pengrad(vector x, Real mu, int n, int p, int q, vector g, objfun f, eqfun pf, ineqfun qf);
+void linept(vector x, Real s, vector d, int n, vector y);
+int bracket(Real s0, vector x, vector d, Real mu, int n, int p, int q, Real* a, Real* b, Real* c,
+            int* err, objfun f, eqfun pf, ineqfun qf);
+int golden(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p, int q, Real* s,
+           objfun f, eqfun pf, ineqfun qf);
+int bisectd(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p, int q, Real* s,
+            objfun f, gradfun grad, eqfun pf, ineqfun qf);
+
+// ---------------------------------------- conjugate gradients, variable metric
+// Return the line searches made, at most m: m means not converged (also when
+// the gradient or the step became NaN or infinite). A count below m means
+// the gradient test (or the step test) was met, or a search found no
+// decrease along d even from a first step of 1; x is then the last point
+// accepted. *count receives the evaluations of f (a gradient counts n).
+int conjgrad(vector x, Real tol, int n, int m, int r, int* count, objfun f, gradfun grad);
+int dfp(vector x, Real tol, int n, int m, int r, int* count, objfun f, gradfun grad);
+
+// --------------------------------------------- penalty method, annealing
+// penalty returns its iterations, as dfp (m means not converged). anneal
+// returns the accepted moves plus the iterations of its final penalty run;
+// it stops annealing after 1000 m trials at most. boxcon fills the 2n box
+// constraints of the anneal call in progress, and reports nothing violated
+// outside one; anneal is not re-entrant but restores an outer call's box.
+int penalty(vector x, Real tol, Real mu, int n, int p, int q, int m, int* count, objfun f,
+            eqfun pf, ineqfun qf);
+int anneal(vector x, Real fmin, Real f0, Real tol1, Real tol2, Real r, Real mu, int n, int m,
+           vector a, vector b, int* count, objfun f);
+void boxcon(vector x, int n, int q, vector v);
+
 // ------------------------------------------------ numerical differentiation
 // f'(x) and f''(x) by differences on an equally spaced stencil, with an
 // optional single Richardson step; the step at x is h max(1, |x|). deriv
@@ -316,25 +381,6 @@ Real midpoint(Real a, Real b, int n, realfun f);
 Real romberg(Real a, Real b, Real tol, int n, int* k, realfun f);
 Real gausquad(Real a, Real b, int n, realfun f);
 Real montecarlo(vector a, vector b, int n, int m, vecfun f);
-
-// ------------------------------------- Fourier transform, spectra, filters
-// Lengths of transforms are powers of two: another length is reported (code
-// 300) and leaves every output untouched, as does a count below its minimum
-// where no result is defined (arma, getarma and lms then return 0). The
-// outputs of spectra, crosscor, convolve and freqrsp may share storage with
-// their inputs. getarma returns the root of the sum of squared equation
-// errors; lms returns the error d - y.
-
-void dft(cvector x, int n, int dir);
-void dft2(cmatrix X, int m, int n, int dir);
-void spectra(vector x, int n, Real fs, vector A, vector phi, vector f);
-void crosscor(vector x, vector y, int n, int m, vector r);
-void convolve(vector x, vector y, int n, vector z);
-void fir(realfun A, int m, vector b);
-void freqrsp(vector x, vector y, int n, Real fs, vector A, vector phi, vector f);
-Real arma(Real x, vector theta, vector p, int m, int n);
-Real getarma(vector x, vector y, int N, int m, int n, vector theta);
-Real lms(Real x, Real d, vector s, vector w, Real mu, int m);
 
 // ------------------------------------------------ initial-value problems
 // dx/dt = f(t, x) for n equations. The counts are scalar derivative
@@ -361,34 +407,21 @@ void odejac(Real t, vector x, int n, matrix A, odefun f);
 void odedt(Real t, vector x, int n, vector v, odefun f);
 void idsub(matrix A, int n, Real h);
 
-// ------------------------------------------ Hessenberg reduction and QR
-// qr returns the QR steps made minus one: a result equal to m means that the
-// limit stopped the steps and the eigenvalues of the unfinished block are
-// not written (also after a NaN or infinity, or refused work space). z is
-// sorted by decreasing modulus for n >= 3. house's H or P may be A (A is read
-// into H before anything is written); H and P are distinct arrays.
-void unitmat(matrix A, int n);
-void blockeig(matrix A, int k, cvector z);
-void house(matrix A, int n, matrix H, matrix P);
-int qr(matrix A, int n, int m, Real tol, cvector z);
+// ------------------------------------------------ boundary-value problems
+// bvp returns the iterations made: equal to the limit q means not converged;
+// a singular iteration matrix or a correction that is not finite stops at
+// the last iterate with *e the largest Real and the limit returned. x and u
+// have n + 2 entries, the ends included. bvpres's w is addressed from 0 (the
+// left end) to n + 1: bvp passes its u shifted by one entry.
+int bvp(Real a, Real b, Real ua, Real ub, Real tol, int n, int q, vector x, vector u, Real* e,
+        bvpfun f);
+void bvpres(vector w, Real a, Real b, int n, vector r, bvpfun f);
 
-// ------------------------------------------------ Jacobi and Danilevsky
-// jacobi returns the rotations made: equal to m means the limit stopped them
-// (also when a NaN or infinity appears); V may be A. danilevsky returns the
-// result of qr, 1 for n = 1, and -1 when the transformation to Frobenius form
-// fails (z and V are then not written). maxoff gives (1, 1) for n < 2.
-void maxoff(matrix A, int n, int* p, int* q);
-int jacobi(matrix A, int n, int m, Real tol, vector d, matrix V);
-int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V);
-
-// ------------------------------- characteristic polynomial, power methods
-// roots returns the result of qr (equal to m: not converged). powereig
-// returns the iterations made: equal to m means not converged; 0 with
-// lambda = 0 for a singular matrix in the inverse method. x is the start and
-// the eigenvector; no output may share storage with an input.
-void leverrier(matrix A, int n, vector c);
-int roots(vector a, Real tol, int n, int m, cvector z);
-int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x);
+// ------------------------------------------------------- Poisson's equation
+// Returns the sweeps made: equal to the limit q means not converged (a NaN
+// change never counts as converged).
+int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x, vector y,
+            matrix u, realfun2 f, realfun2 g);
 
 // ------------------------------------------------------- heat equations
 // trifac and trisub return the determinant in double, or 0: trifac stops at a
@@ -412,15 +445,24 @@ void wave1(Real T, Real a, int m, int n, Real beta, vector t, vector x, matrix U
 void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vector y, matrix U,
            realfun2 f, realfun2 g);
 
-// ------------------------------------------------ boundary-value problems
-// bvp returns the iterations made: equal to the limit q means not converged;
-// a singular iteration matrix or a correction that is not finite stops at
-// the last iterate with *e the largest Real and the limit returned. x and u
-// have n + 2 entries, the ends included. bvpres's w is addressed from 0 (the
-// left end) to n + 1: bvp passes its u shifted by one entry.
-int bvp(Real a, Real b, Real ua, Real ub, Real tol, int n, int q, vector x, vector u, Real* e,
-        bvpfun f);
-void bvpres(vector w, Real a, Real b, int n, vector r, bvpfun f);
+// ------------------------------------- Fourier transform, spectra, filters
+// Lengths of transforms are powers of two: another length is reported (code
+// 300) and leaves every output untouched, as does a count below its minimum
+// where no result is defined (arma, getarma and lms then return 0). The
+// outputs of spectra, crosscor, convolve and freqrsp may share storage with
+// their inputs. getarma returns the root of the sum of squared equation
+// errors; lms returns the error d - y.
+
+void dft(cvector x, int n, int dir);
+void dft2(cmatrix X, int m, int n, int dir);
+void spectra(vector x, int n, Real fs, vector A, vector phi, vector f);
+void crosscor(vector x, vector y, int n, int m, vector r);
+void convolve(vector x, vector y, int n, vector z);
+void fir(realfun A, int m, vector b);
+void freqrsp(vector x, vector y, int n, Real fs, vector A, vector phi, vector f);
+Real arma(Real x, vector theta, vector p, int m, int n);
+Real getarma(vector x, vector y, int N, int m, int n, vector theta);
+Real lms(Real x, Real d, vector s, vector w, Real mu, int m);
 
 }  // namespace zemik
 

@@ -1,0 +1,158 @@
+// Unconstrained minimisation: Fletcher-Reeves conjugate gradients with
+// restarts, and the self-scaling variable-metric method (shared with the
+// penalty method).
+#include <cmath>
+
+#include "optim/optim.h"
+
+namespace zemik {
+
+namespace detail {
+
+namespace {
+
+// The gradient at x into g: the user's (n evaluations) or by differences
+// (2n); the count grows by what it cost.
+void gradient_at(const penalised& F, gradfun grad, vector x, vector g, int* count) {
+  if (grad != nullptr) {
+    grad(x, F.n, g);
+    *count += F.n;
+  } else {
+    *count += pengrad_of(F, x, g);
+  }
+}
+
+void identity(matrix H, int n) {
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) H[i][j] = i == j ? 1.0f : 0.0f;
+}
+
+// d = -H g, each d(i) accumulated from 0 in the order of j.
+void descent_direction(matrix H, vector g, int n, vector d) {
+  for (int i = 1; i <= n; ++i) {
+    const Real* h = H[i].data();
+    Real t = 0;
+    for (int j = 1; j <= n; ++j) t = t - h[j - 1] * g[j];
+    d[i] = t;
+  }
+}
+
+// The self-scaling update with v = H y:
+//   H = gamma (H - v v^T / yHy) + sigma sigma^T / (sigma . y),
+//   gamma = (sigma . y) / yHy.
+// A zero or non-finite denominator would fill H with infinities or NaN;
+// the update is then skipped and H starts again from the identity.
+void update_metric(matrix H, vector sigma, vector y, vector v, int n) {
+  for (int i = 1; i <= n; ++i) {
+    const Real* h = H[i].data();
+    Real t = 0;
+    for (int j = 1; j <= n; ++j) t = h[j - 1] * y[j] + t;
+    v[i] = t;
+  }
+  const Real yHy = inner(v, y, n), sy = inner(sigma, y, n);
+  const Real gamma = sy / yHy;
+  if (yHy == 0 || sy == 0 || !std::isfinite(gamma) || !std::isfinite(yHy) ||
+      !std::isfinite(sy)) {
+    identity(H, n);
+    return;
+  }
+  for (int i = 1; i <= n; ++i) {
+    Real* h = H[i].data();
+    for (int j = 1; j <= n; ++j)
+      h[j - 1] = gamma * (h[j - 1] - v[i] * v[j] / yHy) + sigma[i] * sigma[j] / sy;
+  }
+}
+
+}  // namespace
+
+int variable_metric(const penalised& F, vector x, const metric_rules& rules, int* count) {
+  const int n = F.n;
+  *count = 0;
+  owned<matrix> H(n, n);
+  owned<vector> g(n), g_old(n), d(n), sigma(n), y(n), v(n), trial(n), probe(n);
+  if (!H || !g || !g_old || !d || !sigma || !y || !v || !trial || !probe) return 0;
+  const Real eps = epsilon();
+  identity(H, n);
+  gradient_at(F, rules.grad, x, g, count);
+  int k = 0, j = 0;
+  for (;;) {
+    descent_direction(H, g, n, d);
+    Real s = 0;
+    if (!search_line(F, x, d, rules.grad, trial, probe, &s, count)) return k;
+    linept(x, s, d, n, x);
+    for (int i = 1; i <= n; ++i) sigma[i] = s * d[i];
+    const Real step = vecnorm(sigma, n);
+    copyvec(g, n, g_old);
+    gradient_at(F, rules.grad, x, g, count);
+    const Real G = vecnorm(g, n);
+    for (int i = 1; i <= n; ++i) y[i] = g[i] - g_old[i];
+    update_metric(H, sigma, y, v, n);
+    ++k;
+    if (++j == rules.r) {
+      j = 0;
+      identity(H, n);  // the update just made is discarded
+    }
+    // A gradient or step that is not a number never passes for convergence.
+    if (!std::isfinite(G) || !std::isfinite(step)) return rules.m;
+    if (k >= rules.m || !(G > rules.tol)) return k;
+    if (rules.step_test && !(eps * vecnorm(x, n) < step)) return k;
+  }
+}
+
+}  // namespace detail
+
+namespace {
+
+// The checks of conjgrad and dfp, one chain; true when the routine cannot
+// run (no variables).
+bool unrunnable(const char* fname, Real tol, int n, int m, int r) {
+  detail::report_first(fname, {{tol < 0, 2, tol},
+                               detail::at_least(n, 1, 3),
+                               detail::at_least(m, 1, 4),
+                               {r < 1 || r > n, 5, r}});
+  return n < 1;
+}
+
+detail::penalised plain(objfun f, int n) { return {f, 0, n, 0, 0, nullptr, nullptr, {}, {}}; }
+
+}  // namespace
+
+int conjgrad(vector x, Real tol, int n, int m, int r, int* count, objfun f, gradfun grad) {
+  *count = 0;
+  if (unrunnable("conjgrad", tol, n, m, r) || m < 1) return 0;
+  detail::owned<vector> d(n), g(n), trial(n), probe(n);
+  if (!d || !g || !trial || !probe) return 0;
+  const detail::penalised F = plain(f, n);
+  const Real eps = epsilon();
+  Real held = 0;  // g . g of the gradient of the previous iteration
+  int k = 0, j = 0;
+  for (;;) {
+    detail::gradient_at(F, grad, x, g, count);
+    const Real G = vecnorm(g, n);
+    const Real gg = inner(g, g, n);
+    if (j == 0) {
+      for (int i = 1; i <= n; ++i) d[i] = -g[i];
+    } else {
+      const Real beta = gg / held;
+      for (int i = 1; i <= n; ++i) d[i] = -g[i] + beta * d[i];
+    }
+    held = gg;
+    Real s = 0;
+    if (!detail::search_line(F, x, d, grad, trial, probe, &s, count)) return k;
+    const Real step = vecnorm(d, n) * s;
+    linept(x, s, d, n, x);
+    ++k;
+    if (++j == r) j = 0;
+    // The gradient tested is the one taken before this step.
+    if (!std::isfinite(G) || !std::isfinite(step)) return m;
+    if (k >= m || !(G > tol) || !(eps * vecnorm(x, n) < step)) return k;
+  }
+}
+
+int dfp(vector x, Real tol, int n, int m, int r, int* count, objfun f, gradfun grad) {
+  *count = 0;
+  if (unrunnable("dfp", tol, n, m, r) || m < 1) return 0;
+  return detail::variable_metric(plain(f, n), x, {tol, m, r, true, grad}, count);
+}
+
+}  // namespace zemik
