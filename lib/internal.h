@@ -112,7 +112,7 @@ inline bool bad_count(int count, int minimum, const char* fname, int argno) {
 
 // Steps that the methods carry in double: widening a Real is exact, and the
 // result is rounded once, to the nearest Real, when it is stored.
-constexpr double to_double(Real x) { return x; }
+constexpr double to_double(Real x) { return static_cast<double>(x); }
 constexpr Real to_real(double x) { return static_cast<Real>(x); }
 
 // Test seam: when set to k > 0, the k-th allocation from now fails (and the

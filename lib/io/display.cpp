@@ -280,7 +280,7 @@ Real prompt(const char* s, Real lo, Real hi, Real def) {
   if (empty_range) return def;
   const bool has_lo = lo > -FLT_MAX;
   const bool has_hi = hi < FLT_MAX;
-  const double l = lo, h = hi, d = def;
+  const double l = detail::to_double(lo), h = detail::to_double(hi), d = detail::to_double(def);
   for (;;) {
     if (has_lo && has_hi)
       std::printf("\n%s (%g to %g, default: %g): ", s, l, h, d);
