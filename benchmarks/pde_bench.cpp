@@ -137,4 +137,5 @@ BENCHMARK(BM_bare_sor_laplace)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
+// Quick run: /(20|200)$
 BENCHMARK_MAIN();
