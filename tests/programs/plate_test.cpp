@@ -1,6 +1,6 @@
 // plate_deflection run as a user runs it: the transcript, the figures it
 // shows, and the surface script it writes, run in Octave with a recording
-// stand-in for mesh.
+// stand-in for mesh and drawn for real.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console.h"
+#include "drawing.h"
 #include "octave.h"
 #include "transcripts.h"
 
@@ -150,6 +151,19 @@ TEST(PlateDeflection, SurfaceScriptRunsInOctave) {
   EXPECT_TRUE(j == 10 || j == 11) << j;
   EXPECT_EQ(lines[1], "title Deflection of a Plate under Area Load");
   EXPECT_EQ(lines[4], "zlabel u (m)");
+}
+
+TEST(PlateDeflection, SurfaceScriptDrawsInOctave) {
+  if (!zemik_test::drawing_available()) GTEST_SKIP() << zemik_test::no_drawing;
+  temp_dir dir;
+  auto r = run_program(plate, "", dir.path());
+  ASSERT_EQ(r.status, 0);
+  zemik_test::octave_result run;
+  const auto coloured = zemik_test::draw_scripts({"fig972"}, dir.path(), run);
+  ASSERT_EQ(run.status, 0) << run.out << run.errors;
+  EXPECT_TRUE(zemik_test::is_png_picture(dir.file("fig972.png")));
+  ASSERT_EQ(coloured.count("fig972"), 1u) << run.out << run.errors;
+  EXPECT_GE(coloured.at("fig972"), zemik_test::least_coloured_pixels);
 }
 
 }  // namespace
