@@ -22,6 +22,7 @@ namespace {
 
 namespace pd = transcripts::plate_deflection;
 using transcripts::menu;
+using transcripts::shown_value;
 
 const std::string plate = std::string(ZEMIK_BIN_DIR) + "/plate_deflection";
 
@@ -30,14 +31,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-// The number shown after "name = " in a transcript, from the given position.
-double shown_value(const std::string& out, const std::string& name, std::size_t& from) {
-  const std::size_t at = out.find("\n" + name + " = ", from);
-  if (at == std::string::npos) return -1;
-  from = at + 1;
-  return std::stod(out.substr(at + name.size() + 4));
 }
 
 TEST(PlateDeflection, Transcripts) {
@@ -77,7 +70,7 @@ TEST(PlateDeflection, ShownFiguresAreSound) {
     EXPECT_GE(sweeps, 1);
     EXPECT_LT(sweeps, 500);  // converged before the limit
   }
-  // 2 / (1 + sqrt(1 - mu^2)), mu = (cos(pi/21) + cos(pi/21)) / 2, for a
+  // 2 / (1 + sqrt(1 - mu^2)), mu = (cos(pi/20) + cos(pi/20)) / 2, for a
   // square grid of 20 x 20 interior points: 1.72946...
   EXPECT_NEAR(alpha, 1.7295, 1e-3);
   // The series solution of a simply supported square plate gives about
