@@ -61,19 +61,65 @@ inline void update_rows(matrix C, int i, int j0, int j1, matrix A, matrix B, int
   for (; j <= j1; ++j) update_tile<Op, Rows, 1>(C, i, j, A, B, t0, t1);
 }
 
+// The same update for a tile whose factors A(i + r, t) come from a spread
+// panel: each one stands four times over at spread[((t - t0) * Rows + r) * 4],
+// so that it meets four columns of B at once without being shuffled.
+template <accumulate Op, int Rows, int Cols>
+inline void update_spread_tile(matrix C, int i, int j, const Real* spread, matrix B, int t0,
+                               int t1) {
+  Real* c[Rows];
+  for (int r = 0; r < Rows; ++r) c[r] = C[i + r].data() + (j - 1);
+  Real acc[Rows][Cols];
+  for (int r = 0; r < Rows; ++r)
+    for (int q = 0; q < Cols; ++q) acc[r][q] = c[r][q];
+  for (int t = t0; t <= t1; ++t) {
+    const Real* b = B[t].data() + (j - 1);
+    const Real* a = spread + (t - t0) * Rows * 4;
+#pragma GCC unroll 8
+    for (int r = 0; r < Rows; ++r) {
+#pragma GCC unroll 32
+      for (int q = 0; q < Cols; ++q) {
+        const Real ar = a[r * 4 + q % 4];
+        if (Op == accumulate::add)
+          acc[r][q] = ar * b[q] + acc[r][q];
+        else
+          acc[r][q] = acc[r][q] - ar * b[q];
+      }
+    }
+  }
+  for (int r = 0; r < Rows; ++r)
+    for (int q = 0; q < Cols; ++q) c[r][q] = acc[r][q];
+}
+
 // Rows i0..i1 and columns j0..j1 of C receive the terms t0..t1 of A times B.
-// The terms are taken in blocks, so that the rows of B in use stay in the
-// cache while every row of C passes; a partial sum stored between two blocks
-// is the same Real the running sum would hold.
+// The terms are taken in blocks; for each block and each group of rows the
+// factors of A are spread into a small panel that stays in the first-level
+// cache while the columns pass. A partial sum stored between two blocks is
+// the same Real the running sum would hold.
 template <accumulate Op>
 void update_block(matrix C, int i0, int i1, int j0, int j1, matrix A, matrix B, int t0, int t1) {
   constexpr int block = 128;
   constexpr int rows = 4;
   constexpr int cols = 8;
+  alignas(16) Real spread[block * rows * 4];
   for (int tb = t0; tb <= t1; tb += block) {
     const int te = tb + block - 1 < t1 ? tb + block - 1 : t1;
     int i = i0;
-    for (; i + rows - 1 <= i1; i += rows) update_rows<Op, rows, cols>(C, i, j0, j1, A, B, tb, te);
+    for (; i + rows - 1 <= i1; i += rows) {
+      int j = j0;
+      if (j1 - j0 + 1 >= 4 * cols) {
+        for (int r = 0; r < rows; ++r) {
+          const Real* a = A[i + r].data();
+          for (int t = tb; t <= te; ++t) {
+            Real* s = spread + ((t - tb) * rows + r) * 4;
+            for (int q = 0; q < 4; ++q) s[q] = a[t - 1];
+          }
+        }
+        for (; j + cols - 1 <= j1; j += cols)
+          update_spread_tile<Op, rows, cols>(C, i, j, spread, B, tb, te);
+      }
+      update_rows<Op, rows, cols>(C, i, j, j1, A, B, tb, te);
+    }
     for (; i <= i1; ++i) update_rows<Op, 1, cols>(C, i, j0, j1, A, B, tb, te);
   }
 }

@@ -51,8 +51,19 @@ using svector = handle<char*>;     // S[i] is a NUL-terminated string
 // User functions.
 using realfun = Real (*)(Real);
 using realfun2 = Real (*)(Real, Real);
+using complexfun = complex (*)(complex);
+// f(x, 0) is the value at x, f(x, 1) the derivative.
+using derivfun = Real (*)(Real, int);
+// Fills y[1..n] with F(x).
+using sysfun = void (*)(vector x, int n, vector y);
+// Fills A[i][j] with the derivative of F_i by x_j, i, j = 1..n.
+using jacfun = void (*)(vector x, int n, matrix A);
+using vecfun = Real (*)(vector x, int n);  // a real function of x[1..n]
 
 // ------------------------------------ vectors, matrices, error reporting
+// Failure: an allocator that cannot have its memory reports 101 and, after a
+// continue, returns a null handle. copyvec and copymat may copy an array onto
+// itself.
 
 vector vec(int n, const char* text);
 cvector cvec(int n, const char* text);
@@ -74,6 +85,9 @@ void reporterr(int code, const char* fname, int argno, Real value, const char* f
 Real checkrange(Real x, Real lo, Real hi, int argno, const char* fname);
 
 // ------------------------------------------ vector and matrix arithmetic
+// Results are built in work space and then stored, so an output may be one of
+// the inputs (matmat(A, B, .., A) is fine). Without work space the output is
+// left untouched. Counts below 1 give 0 (and position 1) after a continue.
 
 void transpose(matrix A, int m, int n, matrix B);
 Real inner(vector a, vector b, int n);
@@ -91,6 +105,8 @@ void putcol(matrix A, int m, int n, int k, vector x);
 void getcol(matrix A, int m, int n, int k, vector x);
 
 // ---------------------------------------------------- complex arithmetic
+// Computed in double, each part rounded once to a Real. cdiv reports a
+// divisor below the machine precision (104) and, after a continue, divides.
 
 complex cmplx(Real x, Real y);
 complex cadd(complex z, complex w);
@@ -105,6 +121,7 @@ complex cpoly(complex z, vector a, int n);
 void csort(cvector z, int n);
 
 // --------------------------------------- random numbers, machine precision
+// One generator for the whole library, starting from seed 1 in every run.
 
 int randinit(int seed);
 int randint(int k);
@@ -117,6 +134,10 @@ void binstr(unsigned u, char* buf);
 // A block assigns an array to a named variable when Matlab runs the file;
 // mode nonzero creates (or empties) the file, zero appends to it. mfile's out
 // holds at least strlen(name) + 3 characters; skipcomm's buf at least 80.
+// Failure: a file that cannot be written is reported (102) and nothing more
+// is written. A reader returns a null handle and zero counts at a clean end
+// of file; a damaged block is reported (100) and comes back with the
+// elements read so far and zeros after them.
 
 void mfile(const char* name, char* out);
 void putvec(vector v, int n, const char* s, const char* file, int mode);
@@ -188,6 +209,15 @@ void plotxyz(vector x, vector y, matrix Z, int m, int n, const char* title, cons
              const char* ylabel, const char* zlabel, const char* file);
 
 // ------------------------------------------------- LU, determinant, inverse
+// Failure is told by the result alone, without a report: 0 for a singular
+// matrix (lufac zeroes LU; lusub, ludec and inv leave x or B unwritten),
+// the largest Real for condnum, and for residual when it has no work space.
+// lusub's and ludec's x may be b; inv's B may be A.
+// "Singular" is an absolute test on the pivots and on the determinant as it
+// is formed: a pivot below singtol() (epsilon/100), or a product of pivots
+// that underflows to 0. So inv, det and condnum refuse 0.1 I from order 46,
+// whose determinant 1e-46 is below the smallest Real; ludec scales the rows
+// first and solves it.
 Real singtol();
 int rowscale(matrix G, int n, int m);
 Real matnorm(matrix A, int n);
@@ -200,14 +230,27 @@ Real condnum(matrix A, int n, int q);
 Real residual(matrix A, vector b, vector x, int n);
 
 // ------------------------------------------ iterative and general systems
+// sr returns its sweep count: equal to the limit m means not converged, 0 a
+// negligible diagonal element (x unchanged). gensys and geninv return 1, or 0
+// with x or B untouched when the matrix involved is singular. geninv's test
+// is absolute on the determinant of A^T A (or A A^T): it refuses the
+// full-rank 1e-3 [I; 0] (determinant 1e-6^n, below epsilon/100 from n = 2),
+// which gensys, scaling the normal equations first, solves.
 int sr(vector x, matrix A, vector b, Real alpha, Real tol, int n, int m);
 int gensys(matrix A, vector b, int m, int n, vector x);
 int geninv(matrix A, int m, int n, matrix B);
 
 // ---------------------------------------------------- tridiagonal systems
+// The determinant, or 0 with x untouched when a pivot is negligible.
 Real tridec(matrix T, vector b, int n, vector x);
 
 // ----------------------------------------------------------- curve fitting
+// piece and bilin end the program (309, exit status 1) when the interval they
+// use has coincident ends; the interval is the first whose right end is at or
+// beyond the point, whatever the order of the abscissae. spline returns 0,
+// leaving c and evaluating nothing, when its coefficient phase refuses the
+// abscissae (a console message) or cannot solve its tridiagonal system; s of
+// smooth may be ys.
 Real piece(Real x, vector xs, vector ys, int n);
 Real spline(Real x, vector xs, vector ys, vector c, int n, int init);
 Real polyfit(Real x, vector xs, vector ys, vector w, matrix P, int n, int m, int init);
@@ -216,13 +259,60 @@ void smooth(vector xs, vector ys, int n, int m, vector s);
 Real bilin(Real x, Real y, vector xs, vector ys, matrix Z, int m, int n);
 
 // ------------------------------------ quadratic formula, synthetic division
+// The quotient b of syndiv and syndiv2 must not be a.
 void quadratic(vector a, cvector c);
 Real syndiv(vector a, Real r, int n, vector b);
 void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0);
 
 // ------------------------------------------------------- Poisson's equation
+// Returns the sweeps made: equal to the limit q means not converged (a NaN
+// change never counts as converged).
 int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x, vector y,
             matrix u, realfun2 f, realfun2 g);
+
+// ------------------------------------------------------ scalar root finders
+// Each returns the number of steps taken; a count equal to the limit m means
+// "not converged" (also when a residual or iterate stopped being finite).
+// The estimate is always written through x. Nothing shares storage.
+int bisect(Real a, Real b, Real tol, int m, Real* x, realfun f);
+int falsepos(Real a, Real b, Real tol, int m, Real* x, realfun f);
+int secant(Real x0, Real x1, Real tol, int m, Real* x, realfun f);
+int muller(complex x0, complex x1, complex x2, Real tol, int m, complex* x, complexfun f);
+int aitken(Real x0, Real alpha, Real tol, int m, int accel, Real* x, realfun f);
+int Newton1(Real x0, Real tol, int m, Real* x, derivfun f);
+
+// --------------------------------------------------------- polynomial roots
+// laguerre returns its iteration count (m: not converged, the last iterate
+// is stored); polyroot the largest count of its laguerre calls, with every
+// root written to c[1..n] however far it got. c must not be a.
+int laguerre(complex x0, Real tol, int m, vector a, int n, complex* root);
+int polyroot(vector a, Real tol, int n, int m, cvector c);
+
+// -------------------------------------------------------- nonlinear systems
+// newton returns the number of steps (m: not converged, also after a
+// singular Jacobian or a residual that stopped being finite), with the last
+// iterate in x. jacobian reads x only; A must not share storage with x.
+int newton(vector x, Real tol, int n, int m, sysfun f, jacfun J);
+void jacobian(vector x, int n, matrix A, sysfun f);
+// ------------------------------------------------ numerical differentiation
+// f'(x) and f''(x) by differences on an equally spaced stencil, with an
+// optional single Richardson step; the step at x is h max(1, |x|). deriv
+// returns 0 after a continue past a q without a formula; deriv2 makes no
+// checks (h = 0 gives a non-finite result).
+Real deriv(Real x, Real h, int q, int dir, int extrap, realfun f);
+Real deriv2(Real x, Real h, int q, int dir, int extrap, realfun f);
+
+// -------------------------------------------------------------- quadrature
+// Integrals over [a, b] (b < a negates them) and over a box. After a continue
+// past a count for which the rule is undefined the result is 0 (and romberg's
+// *k is 0); romberg's *k equal to n means the tolerance was not reached.
+// montecarlo only reads a and b, and draws its points from randu.
+Real trapint(Real a, Real b, int n, realfun f);
+Real simpson(Real a, Real b, int n, realfun f);
+Real midpoint(Real a, Real b, int n, realfun f);
+Real romberg(Real a, Real b, Real tol, int n, int* k, realfun f);
+Real gausquad(Real a, Real b, int n, realfun f);
+Real montecarlo(vector a, vector b, int n, int m, vecfun f);
 
 }  // namespace zemik
 

@@ -12,8 +12,7 @@
 namespace zemik {
 
 void transpose(matrix A, int m, int n, matrix B) {
-  detail::bad_count(m, 1, "transpose", 3);
-  detail::bad_count(n, 1, "transpose", 4);
+  detail::report_each("transpose", {detail::at_least(m, 1, 3), detail::at_least(n, 1, 4)});
   detail::owned<matrix> W(n, m);
   if (!W) return;
   for (int i = 1; i <= m; ++i)
@@ -35,8 +34,7 @@ void outer(vector a, vector b, int n, matrix C) {
 }
 
 void vecmat(vector x, matrix A, int m, int n, vector y) {
-  detail::bad_count(m, 1, "vecmat", 4);
-  detail::bad_count(n, 1, "vecmat", 5);
+  detail::report_each("vecmat", {detail::at_least(m, 1, 4), detail::at_least(n, 1, 5)});
   detail::owned<vector> w(n);
   if (!w) return;
   for (int i = 1; i <= n; ++i)
@@ -54,8 +52,7 @@ bool detail::try_matvec(matrix A, vector x, int m, int n, vector y) {
 }
 
 void matvec(matrix A, vector x, int m, int n, vector y) {
-  detail::bad_count(m, 1, "matvec", 4);
-  detail::bad_count(n, 1, "matvec", 5);
+  detail::report_each("matvec", {detail::at_least(m, 1, 4), detail::at_least(n, 1, 5)});
   detail::try_matvec(A, x, m, n, y);
 }
 
@@ -70,9 +67,8 @@ bool detail::try_matmat(matrix A, matrix B, int m, int p, int n, matrix C) {
 }
 
 void matmat(matrix A, matrix B, int m, int p, int n, matrix C) {
-  detail::bad_count(m, 1, "matmat", 4);
-  detail::bad_count(p, 1, "matmat", 5);
-  detail::bad_count(n, 1, "matmat", 6);
+  detail::report_each("matmat", {detail::at_least(m, 1, 4), detail::at_least(p, 1, 5),
+                                 detail::at_least(n, 1, 6)});
   detail::try_matmat(A, B, m, p, n, C);
 }
 
@@ -98,8 +94,7 @@ namespace {
 
 template <class Better>
 Real extreme(matrix A, int m, int n, int* i, int* j, const char* fname, Better better) {
-  detail::bad_count(m, 1, fname, 2);
-  detail::bad_count(n, 1, fname, 3);
+  detail::report_each(fname, {detail::at_least(m, 1, 2), detail::at_least(n, 1, 3)});
   *i = 1;
   *j = 1;
   if (m < 1 || n < 1) return 0;
@@ -138,22 +133,18 @@ Real polynom(Real x, vector a, int n) {
 }
 
 void putcol(matrix A, int m, int n, int k, vector x) {
-  detail::bad_count(m, 1, "putcol", 2);
-  detail::bad_count(n, 1, "putcol", 3);
-  if (k < 1 || k > n) {
-    reporterr(100, "putcol", 4, static_cast<Real>(k), "");
-    return;
-  }
+  const bool outside = k < 1 || k > n;
+  detail::report_each("putcol", {detail::at_least(m, 1, 2), detail::at_least(n, 1, 3),
+                                 {outside, 4, k}});
+  if (outside) return;
   for (int i = 1; i <= m; ++i) A[i][k] = x[i];
 }
 
 void getcol(matrix A, int m, int n, int k, vector x) {
-  detail::bad_count(m, 1, "getcol", 2);
-  detail::bad_count(n, 1, "getcol", 3);
-  if (k < 1 || k > n) {
-    reporterr(100, "getcol", 4, static_cast<Real>(k), "");
-    return;
-  }
+  const bool outside = k < 1 || k > n;
+  detail::report_each("getcol", {detail::at_least(m, 1, 2), detail::at_least(n, 1, 3),
+                                 {outside, 4, k}});
+  if (outside) return;
   for (int i = 1; i <= m; ++i) x[i] = A[i][k];
 }
 

@@ -11,21 +11,26 @@ namespace zemik {
 namespace {
 
 // The interval [xs(k), xs(k+1)] used for the point t among n >= 2 abscissae:
-// the first k with t <= xs(k+1), or n-1 when there is none. A point on an
-// inner knot therefore takes the interval on its left; points beyond the ends
-// take the end intervals. The predicate t > xs(j) is monotone in j when the
-// abscissae do not decrease, so bisection finds the same k as a scan from the
-// left in log2(n) steps. A NaN point takes the first interval.
+// starting from k = 1, k advances while t > xs(k+1) and k < n-1. So the
+// result is the first k with t <= xs(k+1), or n-1 when there is none; a point
+// on an inner knot takes the interval on its left, points beyond the ends
+// take the end intervals, and a NaN point (or a NaN knot) stops the search.
+// The order of the abscissae is not assumed: for abscissae out of order the
+// result is still that of the scan, so that piece and bilin see the interval
+// the scan would use. The scan passes over whole blocks of knots that all lie
+// below t before it looks at single knots; the comparisons of a block do not
+// depend on each other, so they run side by side.
 int interval(Real t, vector xs, int n) {
-  int lo = 2, hi = n;  // the first j in [2, n) with !(t > xs(j)), else n
-  while (lo < hi) {
-    const int mid = lo + (hi - lo) / 2;
-    if (t > xs[mid])
-      lo = mid + 1;
-    else
-      hi = mid;
+  constexpr int block = 16;
+  const Real* x = xs.data();  // x[j - 1] is xs(j)
+  int j = 2;                   // the knot xs(k+1) compared, k = j - 1
+  for (; j + block - 1 <= n - 1; j += block) {
+    int below = 1;
+    for (int i = 0; i < block; ++i) below &= static_cast<int>(t > x[j - 1 + i]);
+    if (!below) break;
   }
-  return lo - 1;
+  while (j <= n - 1 && t > x[j - 1]) ++j;
+  return j - 1;
 }
 
 // Abscissae that coincide in the interval actually used leave the
@@ -113,9 +118,8 @@ Real spline(Real x, vector xs, vector ys, vector c, int n, int init) {
 }
 
 Real bilin(Real x, Real y, vector xs, vector ys, matrix Z, int m, int n) {
-  const bool bad_m = detail::bad_count(m, 2, "bilin", 6);
-  const bool bad_n = detail::bad_count(n, 2, "bilin", 7);
-  if (bad_m || bad_n) return 0;  // no cell to interpolate in
+  if (detail::report_each("bilin", {detail::at_least(m, 2, 6), detail::at_least(n, 2, 7)}))
+    return 0;  // no cell to interpolate in
   const int i = interval(x, xs, m);
   const int j = interval(y, ys, n);
   if (coincide(xs[i], xs[i + 1]) || coincide(ys[j], ys[j + 1])) not_increasing("bilin");

@@ -56,10 +56,10 @@ bool fit_record(vector xs, vector ys, vector w, matrix P, int n, int m) {
 }  // namespace
 
 Real orthpoly(Real x, matrix P, int m, int k) {
-  if (!detail::bad_count(m, 0, "orthpoly", 3) && (k < 0 || k > m)) {
-    reporterr(100, "orthpoly", 4, static_cast<Real>(k), "");
-    showval("m = ", static_cast<Real>(m));  // the degree the record was made for
-  }
+  // A degree outside the record is reported with the record's own degree.
+  if (detail::report_first("orthpoly", {detail::at_least(m, 0, 3), {k < 0 || k > m, 4, k}}) &&
+      m >= 0)
+    showval("m = ", static_cast<Real>(m));
   if (k == 0) return 1;
   // Rows 2 and 3 hold m+1 columns, enough for p(m+1); beyond that (or below
   // 0) the record has nothing to read.
@@ -76,11 +76,9 @@ Real orthpoly(Real x, matrix P, int m, int k) {
 Real polyfit(Real x, vector xs, vector ys, vector w, matrix P, int n, int m, int init) {
   // Without points there is nothing to fit, but a stored record can still be
   // evaluated; the degree is judged against n only when n is sound.
-  if (detail::bad_count(n, 1, "polyfit", 6)) {
-    if (init != 0) return 0;
-  } else if (m < 0 || m >= n) {
-    reporterr(100, "polyfit", 7, static_cast<Real>(m), "");
-  }
+  if (detail::report_first("polyfit", {detail::at_least(n, 1, 6), {m < 0 || m >= n, 7, m}}) &&
+      n < 1 && init != 0)
+    return 0;
   if (m < 0) return 0;  // no degree, no record
   if (init != 0 && !fit_record(xs, ys, w, P, n, m)) return 0;
   Real sum = 0, p2 = 0, p1 = 1;
@@ -95,9 +93,8 @@ Real polyfit(Real x, vector xs, vector ys, vector w, matrix P, int n, int m, int
 }
 
 void smooth(vector xs, vector ys, int n, int m, vector s) {
-  const bool bad_n = detail::bad_count(n, 1, "smooth", 3);
-  if (m < 0 || m >= n) reporterr(100, "smooth", 4, static_cast<Real>(m), "");
-  if (bad_n || m < 0) return;  // nothing to fit, or no degree
+  detail::report_each("smooth", {detail::at_least(n, 1, 3), {m < 0 || m >= n, 4, m}});
+  if (n < 1 || m < 0) return;  // nothing to fit, or no degree
   detail::owned<vector> w(n);
   if (!w) return;
   detail::owned<matrix> P(3, m + 1);

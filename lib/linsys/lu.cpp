@@ -2,10 +2,10 @@
 // partial pivoting, substitution, the scaled one-call solver, determinant,
 // inverse, condition number, residual and the infinity norm.
 //
-// The factorisation and the inverse visit the elements in blocks for speed,
-// but every element receives its terms in the order of the plain loops given
-// with each routine, from the same start value, so the results are those
-// loops' results bit for bit.
+// The factorisation, the substitutions and the inverse visit the elements in
+// blocks for speed, but every element receives its terms in the order of the
+// plain loops given with each routine, from the same start value, so the
+// results are those loops' results bit for bit.
 #include <cfloat>
 #include <cmath>
 
@@ -21,11 +21,62 @@ using detail::accumulate;
 // Below this many rows or columns the blocked routines work element by element.
 constexpr int base_width = 16;
 
-// Exchanges two rows by their handles; no element moves.
-void swap_rows(matrix W, int i, int k) {
-  vector t = W[i];
-  W[i] = W[k];
-  W[k] = t;
+// Lanes of the element-wise loops below: a fixed count that the compiler
+// keeps in vector registers. Each element still gets exactly its own
+// operation, so the lanes change no result.
+constexpr int lanes = 8;
+
+// x(j) = x(j) - l y(j) for j = 0..m-1; x and y are different rows.
+inline void subtract_multiple(Real* __restrict x, Real l, const Real* __restrict y, int m) {
+  int j = 0;
+  for (; j + lanes <= m; j += lanes)
+    for (int q = 0; q < lanes; ++q) x[j + q] = x[j + q] - l * y[j + q];
+  for (; j < m; ++j) x[j] = x[j] - l * y[j];
+}
+
+// x(j) = y(j) / s for j = 0..m-1 (x may be y).
+inline void divide(Real* x, const Real* y, Real s, int m) {
+  int j = 0;
+  for (; j + lanes <= m; j += lanes) {
+    Real q8[lanes];
+    for (int q = 0; q < lanes; ++q) q8[q] = y[j + q] / s;
+    for (int q = 0; q < lanes; ++q) x[j + q] = q8[q];
+  }
+  for (; j < m; ++j) x[j] = y[j] / s;
+}
+
+// The largest abs(x(j)), j = 0..m-1, from 0. A NaN never compares greater,
+// so it is passed over wherever it stands, and the maximum of the others
+// does not depend on the order in which they are met: the lanes keep
+// partial maxima and meet at the end.
+inline Real largest_magnitude(const Real* x, int m) {
+  Real big[lanes] = {};
+  int j = 0;
+  for (; j + lanes <= m; j += lanes)
+    for (int q = 0; q < lanes; ++q) {
+      const Real v = std::fabs(x[j + q]);
+      big[q] = v > big[q] ? v : big[q];
+    }
+  Real s = 0;
+  for (; j < m; ++j)
+    if (std::fabs(x[j]) > s) s = std::fabs(x[j]);
+  for (int q = 0; q < lanes; ++q)
+    if (big[q] > s) s = big[q];
+  return s;
+}
+
+// Exchanges rows i and k of W over columns 1..n, and their row numbers.
+void swap_rows(matrix W, vector rows, int n, int i, int k) {
+  Real* wi = W[i].data();
+  Real* wk = W[k].data();
+  for (int j = 0; j < n; ++j) {
+    const Real t = wi[j];
+    wi[j] = wk[j];
+    wk[j] = t;
+  }
+  const Real t = rows[i];
+  rows[i] = rows[k];
+  rows[k] = t;
 }
 
 // The pivot row for column k: the first row from k down with the largest
@@ -51,16 +102,12 @@ int pivot_row(matrix W, int k, int n) {
 // through the blocked kernel, in the same increasing order.
 void lower_solve(matrix L, matrix X, int r0, int r1, int j0, int j1) {
   if (r1 - r0 < base_width) {
+    const int m = j1 - j0 + 1;
     for (int r = r0; r <= r1; ++r) {
-      Real* x = X[r].data();
+      Real* x = X[r].data() + (j0 - 1);
       const Real* l = L[r].data();
-      for (int t = r0; t < r; ++t) {
-        const Real lt = l[t - 1];
-        const Real* xt = X[t].data();
-        for (int j = j0; j <= j1; ++j) x[j - 1] = x[j - 1] - lt * xt[j - 1];
-      }
-      const Real pivot = l[r - 1];
-      for (int j = j0; j <= j1; ++j) x[j - 1] = x[j - 1] / pivot;
+      for (int t = r0; t < r; ++t) subtract_multiple(x, l[t - 1], X[t].data() + (j0 - 1), m);
+      divide(x, x, l[r - 1], m);
     }
     return;
   }
@@ -70,10 +117,10 @@ void lower_solve(matrix L, matrix X, int r0, int r1, int j0, int j1) {
   lower_solve(L, X, rm + 1, r1, j0, j1);
 }
 
-// Crout factorisation of columns k0..k1 of W, in place, rows exchanged by
-// handle (column n+1 holds the row numbers, which travel with the rows).
+// Crout factorisation of columns k0..k1 of W (n by n), in place; rows[i] is
+// the number in A of the row now in position i, and travels with it.
 // Every element of those columns holds the terms of the columns before k0;
-// the columns after k1 are not touched.
+// the columns after k1 receive no terms (they only move with their rows).
 //
 // The plain loops, for k = 1..n:
 //   W(i, k) = W(i, k) - W(i, j) W(j, k),  i = k..n, j = 1..k-1 in order;
@@ -85,32 +132,106 @@ void lower_solve(matrix L, matrix X, int r0, int r1, int j0, int j1) {
 // rows of U beside it are finished, the elements below take the left half's
 // terms through the blocked kernel, and the right half follows. The
 // determinant is updated in *d step by step; false at a pivot below tol.
-bool crout(matrix W, int n, int k0, int k1, Real tol, Real* d) {
+bool crout(matrix W, vector rows, int n, int k0, int k1, Real tol, Real* d) {
   if (k1 - k0 < base_width) {
     for (int k = k0; k <= k1; ++k) {
       const int p = pivot_row(W, k, n);
       if (std::fabs(W[p][k]) < tol) return false;
       if (p > k) {
-        swap_rows(W, p, k);
+        swap_rows(W, rows, n, p, k);
         *d = -*d;
       }
       Real* wk = W[k].data();
       const Real pivot = wk[k - 1];
-      for (int j = k + 1; j <= k1; ++j) wk[j - 1] = wk[j - 1] / pivot;
+      divide(wk + k, wk + k, pivot, k1 - k);
       for (int i = k + 1; i <= n; ++i) {
         Real* wi = W[i].data();
-        const Real l = wi[k - 1];
-        for (int j = k + 1; j <= k1; ++j) wi[j - 1] = wi[j - 1] - l * wk[j - 1];
+        subtract_multiple(wi + k, wi[k - 1], wk + k, k1 - k);
       }
       *d = *d * pivot;
     }
     return true;
   }
   const int km = k0 + (k1 - k0) / 2;
-  if (!crout(W, n, k0, km, tol, d)) return false;
+  if (!crout(W, rows, n, k0, km, tol, d)) return false;
   lower_solve(W, W, k0, km, km + 1, k1);
   detail::update_block<accumulate::subtract>(W, km + 1, n, km + 1, k1, W, W, k0, km);
-  return crout(W, n, km + 1, k1, tol, d);
+  return crout(W, rows, n, km + 1, k1, tol, d);
+}
+
+// Factorises W (n by n) in place, numbering the rows in rows as they move.
+// False at a pivot below tol; otherwise *d is the determinant.
+bool factorise(matrix W, vector rows, int n, Real tol, Real* d) {
+  for (int i = 1; i <= n; ++i) rows[i] = static_cast<Real>(i);
+  *d = 1;
+  return crout(W, rows, n, 1, n, tol, d);
+}
+
+// Solves with the factors as lusub does, with y (n) as work space:
+// c = P b, then L y = c, then U x = y. False, with x not written, when the
+// product of the diagonal of L is exactly 0.
+bool substitute(matrix LU, vector perm, vector b, int n, vector x, vector y) {
+  Real t = LU[1][1];
+  for (int i = 2; i <= n; ++i) t = t * LU[i][i];
+  if (t == 0) return false;
+  for (int i = 1; i <= n; ++i) y[i] = b[static_cast<int>(perm[i])];
+  // y(i) = c(i) - LU(i, j) y(j) for j = 1..i-1 in order, then / LU(i, i).
+  // A group of rows takes the terms of the rows above it side by side (the
+  // sums are independent there); the triangle inside the group follows.
+  constexpr int group = 4;
+  int i = 1;
+  for (; i + group - 1 <= n; i += group) {
+    const Real* l[group];
+    Real s[group];
+    for (int r = 0; r < group; ++r) {
+      l[r] = LU[i + r].data();
+      s[r] = y[i + r];
+    }
+    for (int j = 1; j < i; ++j) {
+      const Real yj = y[j];
+      for (int r = 0; r < group; ++r) s[r] = s[r] - l[r][j - 1] * yj;
+    }
+    for (int r = 0; r < group; ++r) {
+      for (int j = i; j < i + r; ++j) s[r] = s[r] - l[r][j - 1] * y[j];
+      y[i + r] = s[r] / l[r][i + r - 1];
+    }
+  }
+  for (; i <= n; ++i) {
+    const Real* l = LU[i].data();
+    Real s = y[i];
+    for (int j = 1; j < i; ++j) s = s - l[j - 1] * y[j];
+    y[i] = s / l[i - 1];
+  }
+  // x(i) = y(i) - LU(i, j) x(j) for j = i+1..n in order. Each sum needs the
+  // previous row's result for its first term, so the rows go one by one.
+  // x may be b: b was read in full above.
+  for (int r = n; r >= 1; --r) {
+    const Real* u = LU[r].data();
+    Real s = y[r];
+    for (int j = r + 1; j <= n; ++j) s = s - u[j - 1] * x[j];
+    x[r] = s;
+  }
+  return true;
+}
+
+// The rows of the system A x = b divided by their largest coefficients, into
+// G and s, up to the first row whose largest coefficient is below tol: that
+// row and the rows after it are copied as they are.
+void scale_rows(matrix A, vector b, int n, Real tol, matrix G, vector s) {
+  bool scaling = true;
+  for (int i = 1; i <= n; ++i) {
+    const Real* a = A[i].data();
+    Real* g = G[i].data();
+    const Real big = scaling ? largest_magnitude(a, n) : 0;
+    if (scaling && big < tol) scaling = false;
+    if (scaling) {
+      divide(g, a, big, n);
+      s[i] = b[i] / big;
+    } else {
+      for (int j = 0; j < n; ++j) g[j] = a[j];
+      s[i] = b[i];
+    }
+  }
 }
 
 // The inverse from the factors, into B, column by column as the unit vectors
@@ -148,11 +269,9 @@ int rowscale(matrix G, int n, int m) {
   const Real tol = singtol();
   for (int i = 1; i <= n; ++i) {
     Real* g = G[i].data();
-    Real s = 0;
-    for (int j = 0; j < n; ++j)
-      if (std::fabs(g[j]) > s) s = std::fabs(g[j]);
+    const Real s = largest_magnitude(g, n);
     if (s < tol) return 0;
-    for (int j = 0; j < m; ++j) g[j] = g[j] / s;
+    divide(g, g, s, m);
   }
   return 1;
 }
@@ -172,49 +291,30 @@ Real matnorm(matrix A, int n) {
 Real lufac(matrix A, int n, matrix LU, vector perm) {
   if (detail::bad_count(n, 1, "lufac", 2)) return 0;
   const Real tol = singtol();
-  detail::owned<matrix> W(n, n + 1);
-  if (!W) return 0;
-  for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= n; ++j) W[i][j] = A[i][j];
-    W[i][n + 1] = static_cast<Real>(i);
-  }
-  Real d = 1;
-  if (crout(W, n, 1, n, tol, &d)) {
+  // The factors are formed in LU itself; the row numbers wait in their own
+  // vector, since perm is left alone for a singular matrix.
+  detail::owned<vector> rows(n);
+  if (!rows) return 0;
+  if (LU != A)
     for (int i = 1; i <= n; ++i) {
-      for (int j = 1; j <= n; ++j) LU[i][j] = W[i][j];
-      perm[i] = W[i][n + 1];
+      const Real* a = A[i].data();
+      Real* w = LU[i].data();
+      for (int j = 0; j < n; ++j) w[j] = a[j];
     }
-  } else {
-    d = 0;
+  Real d;
+  if (!factorise(LU, rows, n, tol, &d)) {
     zeromat(LU, n, n);
+    return 0;
   }
+  copyvec(rows, n, perm);
   return d;
 }
 
 int lusub(matrix LU, vector perm, vector b, int n, vector x) {
   if (detail::bad_count(n, 1, "lusub", 4)) return 0;
-  Real t = LU[1][1];
-  for (int i = 2; i <= n; ++i) t = t * LU[i][i];
-  if (t == 0) return 0;
-  detail::owned<vector> c(n);
-  if (!c) return 0;
   detail::owned<vector> y(n);
   if (!y) return 0;
-  for (int i = 1; i <= n; ++i) c[i] = b[static_cast<int>(perm[i])];
-  for (int i = 1; i <= n; ++i) {
-    const Real* l = LU[i].data();
-    Real s = c[i];
-    for (int j = 1; j < i; ++j) s = s - l[j - 1] * y[j];
-    y[i] = s / l[i - 1];
-  }
-  // x may be b: b was read in full into c above.
-  for (int i = n; i >= 1; --i) {
-    const Real* u = LU[i].data();
-    Real s = y[i];
-    for (int j = i + 1; j <= n; ++j) s = s - u[j - 1] * x[j];
-    x[i] = s;
-  }
-  return 1;
+  return substitute(LU, perm, b, n, x, y) ? 1 : 0;
 }
 
 int ludec(matrix A, vector b, int n, vector x) {
@@ -225,18 +325,17 @@ int ludec(matrix A, vector b, int n, vector x) {
     x[1] = b[1] / A[1][1];
     return 1;
   }
+  // The scaled rows are factorised where they are written, and the scaled
+  // right-hand side solved from the factors with no further copy.
   detail::owned<matrix> LU(n, n);
-  detail::owned<vector> perm(n);
-  detail::owned<matrix> G(n, n + 1);
-  detail::owned<vector> s(n);
-  if (!LU || !perm || !G || !s) return 0;
-  for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= n; ++j) G[i][j] = A[i][j];
-  putcol(G, n, n + 1, n + 1, b);
-  rowscale(G, n, n + 1);  // a row below the tolerance is left to the factorisation
-  getcol(G, n, n + 1, n + 1, s);
-  if (lufac(G, n, LU, perm) == 0) return 0;
-  return lusub(LU, perm, s, n, x);
+  detail::owned<vector> perm(n), s(n), y(n);
+  if (!LU || !perm || !s || !y) return 0;
+  // A row below the tolerance stops the scaling and is left to the
+  // factorisation.
+  scale_rows(A, b, n, tol, LU, s);
+  Real d;
+  if (!factorise(LU, perm, n, tol, &d) || d == 0) return 0;
+  return substitute(LU, perm, s, n, x, y) ? 1 : 0;
 }
 
 Real det(matrix A, int n) {

@@ -6,52 +6,49 @@
 #include <vector>
 
 #include "console.h"
+#include "owned.h"
 #include "reports.h"
 #include "zemik.h"
 
 using namespace zemik;
+using zemik_test::owned;
 using zemik_test::run_console;
 
 namespace {
 
 TEST(Products, SmallCasesByHand) {
-  vector a = vec(3, "1 2 3"), b = vec(3, "4 5 6");
+  owned<vector> a(vec(3, "1 2 3")), b(vec(3, "4 5 6"));
   EXPECT_EQ(inner(a, b, 3), 32);
-  matrix C = mat(3, 3, "");
+  owned<matrix> C(3, 3);
   outer(a, b, 3, C);
   EXPECT_EQ(C[2][3], 12);
   EXPECT_EQ(C[3][1], 12);
 
-  matrix A = mat(2, 3, "1 2 3 4 5 6");
-  vector y = vec(2, "");
+  owned<matrix> A(mat(2, 3, "1 2 3 4 5 6"), 2);
+  owned<vector> y(2);
   matvec(A, a, 2, 3, y);  // (14, 32)
   EXPECT_EQ(y[1], 14);
   EXPECT_EQ(y[2], 32);
-  vector z = vec(3, "");
+  owned<vector> z(3);
   vecmat(y, A, 2, 3, z);  // 14*(1,2,3) + 32*(4,5,6)
   EXPECT_EQ(z[1], 142);
   EXPECT_EQ(z[2], 188);
   EXPECT_EQ(z[3], 234);
 
-  matrix T = mat(3, 2, "");
+  owned<matrix> T(3, 2);
   transpose(A, 2, 3, T);
   EXPECT_EQ(T[3][1], 3);
   EXPECT_EQ(T[1][2], 4);
-  matrix P = mat(2, 2, "");
+  owned<matrix> P(2, 2);
   matmat(A, T, 2, 3, 2, P);  // A A^T = (14 32; 32 77)
   EXPECT_EQ(P[1][1], 14);
   EXPECT_EQ(P[1][2], 32);
   EXPECT_EQ(P[2][1], 32);
   EXPECT_EQ(P[2][2], 77);
-  for (vector v : {a, b, y, z}) freevec(v);
-  freemat(C, 3);
-  freemat(A, 2);
-  freemat(T, 3);
-  freemat(P, 2);
 }
 
 TEST(Products, OutputMayBeAnInput) {
-  matrix A = mat(2, 2, "1 2 3 4");
+  owned<matrix> A(mat(2, 2, "1 2 3 4"), 2);
   transpose(A, 2, 2, A);
   EXPECT_EQ(A[1][2], 3);
   EXPECT_EQ(A[2][1], 2);
@@ -60,76 +57,60 @@ TEST(Products, OutputMayBeAnInput) {
   EXPECT_EQ(A[1][2], 15);
   EXPECT_EQ(A[2][1], 10);
   EXPECT_EQ(A[2][2], 22);
-  vector x = vec(2, "1 1");
+  owned<vector> x(vec(2, "1 1"));
   matvec(A, x, 2, 2, x);
   EXPECT_EQ(x[1], 22);
   EXPECT_EQ(x[2], 32);
-  freevec(x);
-  freemat(A, 2);
 }
 
 TEST(Products, SumsRunInIncreasingIndexOrder) {
   // 1e8 + 1 - 1e8 in float: 0 when summed in index order (1 is lost), 1 otherwise.
-  vector a = vec(3, "1e8 1 -1e8"), ones = vec(3, "1 1 1");
+  owned<vector> a(vec(3, "1e8 1 -1e8")), ones(vec(3, "1 1 1"));
   EXPECT_EQ(inner(a, ones, 3), 0);
   // The same terms along a row (matvec) and down a column (vecmat).
-  matrix R = mat(1, 3, "1e8 1 -1e8"), C = mat(3, 1, "1e8 1 -1e8");
-  vector y = vec(1, "");
+  owned<matrix> R(mat(1, 3, "1e8 1 -1e8"), 1), C(mat(3, 1, "1e8 1 -1e8"), 3);
+  owned<vector> y(1);
   matvec(R, ones, 1, 3, y);
   EXPECT_EQ(y[1], 0);
   vecmat(ones, C, 3, 1, y);
   EXPECT_EQ(y[1], 0);
-  freemat(R, 1);
-  freemat(C, 3);
-  freevec(y);
-  freevec(a);
-  freevec(ones);
 }
 
 TEST(Extremes, FirstPositionWins) {
   int k = 0, i = 0, j = 0;
-  vector a = vec(3, "3 1 1"), b = vec(3, "5 2 5");
+  owned<vector> a(vec(3, "3 1 1")), b(vec(3, "5 2 5"));
   EXPECT_EQ(minvec(a, 3, &k), 1);
   EXPECT_EQ(k, 2);
   EXPECT_EQ(maxvec(b, 3, &k), 5);
   EXPECT_EQ(k, 1);
-  matrix A = mat(2, 2, "1 9 9 -4");
+  owned<matrix> A(mat(2, 2, "1 9 9 -4"), 2);
   EXPECT_EQ(maxmat(A, 2, 2, &i, &j), 9);
   EXPECT_EQ(i, 1);
   EXPECT_EQ(j, 2);
   EXPECT_EQ(minmat(A, 2, 2, &i, &j), -4);
   EXPECT_EQ(i, 2);
   EXPECT_EQ(j, 2);
-  freevec(a);
-  freevec(b);
-  freemat(A, 2);
 }
 
 TEST(NormAndPolynomial, Values) {
-  vector x = vec(2, "-3 2"), zero = vec(3, "");
+  owned<vector> x(vec(2, "-3 2")), zero(3);
   EXPECT_EQ(vecnorm(x, 2), 3);
   EXPECT_EQ(vecnorm(zero, 3), 0);
-  vector p = vec(3, "1 2 3");
+  owned<vector> p(vec(3, "1 2 3"));
   EXPECT_EQ(polynom(1, p, 2), 6);
   EXPECT_EQ(polynom(0, p, 2), 1);
   EXPECT_EQ(polynom(2, p, 0), 1);
   EXPECT_EQ(polynom(-2, p, 2), 9);
-  freevec(x);
-  freevec(zero);
-  freevec(p);
 }
 
 TEST(Columns, PutAndGet) {
-  matrix A = mat(2, 3, "");
-  vector x = vec(2, "7 8"), y = vec(2, "");
+  owned<matrix> A(2, 3);
+  owned<vector> x(vec(2, "7 8")), y(2);
   putcol(A, 2, 3, 3, x);
   EXPECT_EQ(A[1][3], 7);
   EXPECT_EQ(A[2][3], 8);
   getcol(A, 2, 3, 3, y);
   EXPECT_EQ(y[2], 8);
-  freemat(A, 2);
-  freevec(x);
-  freevec(y);
 }
 
 TEST(Checks, ArgumentNumbersAndSafeContinue) {
@@ -141,11 +122,9 @@ TEST(Checks, ArgumentNumbersAndSafeContinue) {
   const check checks[] = {
       {"putcol k=n+1",
        [] {
-         matrix A = mat(2, 2, "");
-         vector x = vec(2, "1 2");
+         owned<matrix> A(2, 2);
+         owned<vector> x(vec(2, "1 2"));
          putcol(A, 2, 2, 3, x);
-         freemat(A, 2);
-         freevec(x);
        },
        "function putcol.\n    Argument 4 out of range. The value was 3."},
       {"inner n=0", [] { std::printf("[%g]", double(inner(vector(), vector(), 0))); },
@@ -154,10 +133,9 @@ TEST(Checks, ArgumentNumbersAndSafeContinue) {
        "function polynom.\n    Argument 3 out of range. The value was -1."},
       {"matmat p=0",
        [] {
-         matrix A = mat(1, 1, "2");
+         owned<matrix> A(mat(1, 1, "2"), 1);
          matmat(A, A, 1, 0, 1, A);
          std::printf("[%g]", double(A[1][1]));
-         freemat(A, 1);
        },
        "function matmat.\n    Argument 5 out of range. The value was 0."},
       {"maxmat n=0",
@@ -194,20 +172,18 @@ TEST(Checks, ReportSequencesAndResultsAfterContinue) {
        {"vecmat 100 5 0", "vec 100 1 0", "copyvec 100 0 0"}, ""},
       {"vecmat m=-1",
        [] {
-         vector y = vec(1, "7");
+         owned<vector> y(vec(1, "7"));
          vecmat(vector(), matrix(), -1, 1, y);
          std::printf("[%g]", double(y[1]));
-         freevec(y);
        },
        {"vecmat 100 4 -1"}, "[0]"},
       {"matvec m=0", [] { matvec(matrix(), vector(), 0, 1, vector()); },
        {"matvec 100 4 0", "vec 100 1 0", "copyvec 100 0 0"}, ""},
       {"matvec n=0",
        [] {
-         vector y = vec(1, "7");
+         owned<vector> y(vec(1, "7"));
          matvec(matrix(), vector(), 1, 0, y);
          std::printf("[%g]", double(y[1]));
-         freevec(y);
        },
        {"matvec 100 5 0"}, "[0]"},
       {"matmat all 0", [] { matmat(matrix(), matrix(), 0, 0, 0, matrix()); },
@@ -241,12 +217,10 @@ TEST(Checks, ReportSequencesAndResultsAfterContinue) {
        {"putcol 100 2 0", "putcol 100 3 0", "putcol 100 4 1"}, ""},
       {"getcol k=0",
        [] {
-         matrix A = mat(2, 2, "1 2 3 4");
-         vector x = vec(2, "5 6");
+         owned<matrix> A(mat(2, 2, "1 2 3 4"), 2);
+         owned<vector> x(vec(2, "5 6"));
          getcol(A, 2, 2, 0, x);
          std::printf("[%g %g]", double(x[1]), double(x[2]));
-         freemat(A, 2);
-         freevec(x);
        },
        {"getcol 100 4 0"}, "[5 6]"},
   };

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "console.h"
+#include "owned.h"
 #include "zemik.h"
 
 using namespace zemik;
+using zemik_test::owned;
 using zemik_test::run_console;
 
 namespace {
@@ -42,27 +44,24 @@ TEST(Complex, AnglesRootsAndExponential) {
 }
 
 TEST(Complex, HornerWithRealCoefficients) {
-  vector a = vec(3, "1 0 1");  // 1 + z^2
+  owned<vector> a(vec(3, "1 0 1"));  // 1 + z^2
   expect_near(cpoly(cmplx(0, 1), a, 2), 0, 0);
   expect_near(cpoly(cmplx(1, 1), a, 2), 1, 2);
   expect_near(cpoly(cmplx(5, 5), a, 0), 1, 0);
-  freevec(a);
 }
 
 TEST(Complex, SortByDecreasingModulusKeepsTies) {
-  cvector z = cvec(3, "1 0, 0 3, -2 0");
+  owned<cvector> z(cvec(3, "1 0, 0 3, -2 0"));
   csort(z, 3);
   expect_near(z[1], 0, 3);
   expect_near(z[2], -2, 0);
   expect_near(z[3], 1, 0);
-  freecvec(z);
-  cvector t = cvec(4, "0 1, 1 0, -1 0, 0 -1");
+  owned<cvector> t(cvec(4, "0 1, 1 0, -1 0, 0 -1"));
   csort(t, 4);
   expect_near(t[1], 0, 1);
   expect_near(t[2], 1, 0);
   expect_near(t[3], -1, 0);
   expect_near(t[4], 0, -1);
-  freecvec(t);
 }
 
 TEST(Complex, DivisionBelowPrecisionIsReported) {

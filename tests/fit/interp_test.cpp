@@ -2,15 +2,19 @@
 // the knots, extrapolation, and the abscissae they refuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "console.h"
+#include "owned.h"
 #include "reports.h"
 #include "zemik.h"
 
 using namespace zemik;
+using zemik_test::owned;
 using zemik_test::run_console;
 
 namespace {
@@ -24,7 +28,7 @@ const std::string not_increasing =
     "309 The independent variables must be strictly increasing. ***\n";
 
 TEST(Piece, KnotsSegmentsAndBothEnds) {
-  vector xs = vec(3, "1 2 4"), ys = vec(3, "1 3 4");
+  owned<vector> xs(vec(3, "1 2 4")), ys(vec(3, "1 3 4"));
   const struct {
     Real x, expected;
   } cases[] = {
@@ -33,8 +37,6 @@ TEST(Piece, KnotsSegmentsAndBothEnds) {
       {0, -1}, {6, 5},         // along the end segments
   };
   for (const auto& c : cases) EXPECT_EQ(piece(c.x, xs, ys, 3), c.expected) << "x = " << c.x;
-  freevec(xs);
-  freevec(ys);
 }
 
 TEST(Piece, CoincidentAbscissaeEndTheProgramOnlyWhereUsed) {
@@ -51,10 +53,8 @@ TEST(Piece, CoincidentAbscissaeEndTheProgramOnlyWhereUsed) {
     SCOPED_TRACE(c.xs);
     auto got = run_console(
         [&] {
-          vector xs = vec(3, c.xs), ys = vec(3, "1 2 3");
+          owned<vector> xs(vec(3, c.xs)), ys(vec(3, "1 2 3"));
           std::printf("|%g", piece(c.x, xs, ys, 3));
-          freevec(xs);
-          freevec(ys);
         },
         "c");
     EXPECT_EQ(got.status, c.status);
@@ -62,13 +62,68 @@ TEST(Piece, CoincidentAbscissaeEndTheProgramOnlyWhereUsed) {
   }
 }
 
+// The interval is the first whose right end is at or beyond x, whatever the
+// order of the abscissae; coincident ends of that interval are fatal.
+TEST(Piece, AbscissaeOutOfOrderUseTheFirstIntervalReachingX) {
+  const struct {
+    const char* xs;
+    Real x;
+    const char* out;
+    int status;
+  } cases[] = {
+      {"0 2 1 3", 1.5f, "|7.5", 0},  // [0, 2] holds 1.5 before [1, 3] does
+      {"0 2 1 3", 2.5f, "|27.5", 0}, // past 2 and past 1: [1, 3]
+      {"1 1 0 5", 0.5f, nullptr, 1},  // the first interval reaches 0.5 and is empty
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xs);
+    auto got = run_console(
+        [&] {
+          owned<vector> xs(vec(4, c.xs)), ys(vec(4, "0 10 20 30"));
+          std::printf("|%g", piece(c.x, xs, ys, 4));
+        },
+        "c");
+    EXPECT_EQ(got.status, c.status);
+    EXPECT_EQ(got.out, c.out != nullptr ? std::string(c.out) : report("piece", not_increasing));
+  }
+}
+
+// The interval search against a plain scan from the left, on long rows of
+// knots in random order (the search passes over blocks of knots), with NaN
+// knots and points, and points on the knots.
+TEST(Piece, IntervalIsThatOfAScanFromTheLeft) {
+  constexpr unsigned seed = 20261212;
+  std::mt19937 random(seed);
+  for (int n : {2, 3, 17, 18, 33, 40, 100}) {
+    std::vector<Real> knots(n);
+    for (int k = 0; k < n; ++k) knots[k] = static_cast<Real>(4 * k);  // distinct
+    std::shuffle(knots.begin(), knots.end(), random);
+    if (n > 20) knots[n / 2] = NAN;
+    owned<vector> xs(n), ys(n);
+    for (int k = 1; k <= n; ++k) {
+      xs[k] = knots[k - 1];
+      ys[k] = static_cast<Real>(k);
+    }
+    for (int p = -2; p <= 4 * n + 2; ++p) {
+      const Real x = p == 4 * n + 2 ? NAN : static_cast<Real>(p);
+      int k = 1;  // the scan: advance while x > xs(k+1) and k < n-1
+      while (x > xs[k + 1] && k < n - 1) ++k;
+      if (std::isnan(xs[k]) || std::isnan(xs[k + 1])) continue;
+      const Real t = (x - xs[k]) / (xs[k + 1] - xs[k]);
+      const Real expected = (1 - t) * ys[k] + t * ys[k + 1];
+      const Real got = piece(x, xs, ys, n);
+      EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected)))
+          << "seed " << seed << ", n " << n << ", x " << x << ": " << got << " against "
+          << expected;
+    }
+  }
+}
+
 TEST(Piece, TooFewPointsAreReported) {
   auto got = run_console(
       [] {
-        vector xs = vec(1, "1"), ys = vec(1, "5");
+        owned<vector> xs(vec(1, "1")), ys(vec(1, "5"));
         std::printf("|%g", piece(1, xs, ys, 1));  // no interval: 0
-        freevec(xs);
-        freevec(ys);
       },
       "c");
   EXPECT_EQ(got.status, 0);
@@ -124,7 +179,7 @@ TEST(Spline, MatchesANaturalSplineComputedAnotherWay) {
   const std::vector<double> Y = {1, 2.5, 0.5, -1, 0, 2, 1.5, -0.5};
   const reference_spline ref(X, Y);
   const int n = static_cast<int>(X.size());
-  vector xs = vec(n, ""), ys = vec(n, ""), c = vec(n, "");
+  owned<vector> xs(n), ys(n), c(n);
   for (int k = 1; k <= n; ++k) {
     xs[k] = static_cast<Real>(X[k - 1]);
     ys[k] = static_cast<Real>(Y[k - 1]);
@@ -144,9 +199,6 @@ TEST(Spline, MatchesANaturalSplineComputedAnotherWay) {
   }
   for (int k = 1; k <= n; ++k) EXPECT_NEAR(spline(xs[k], xs, ys, c, n, 0), ys[k], tolerance);
   RecordProperty("worst error in eps", std::to_string(worst / epsilon()));
-  freevec(xs);
-  freevec(ys);
-  freevec(c);
 }
 
 // The coefficient phase refused: the result is 0 and c keeps what it held.
@@ -170,12 +222,9 @@ TEST(Spline, RefusedCoefficientPhaseLeavesC) {
     SCOPED_TRACE(c.name);
     auto got = run_console(
         [&] {
-          vector xs = vec(4, c.xs), ys = vec(4, "1 2 3 4"), cs = vec(4, "9 9 9 9");
+          owned<vector> xs(vec(4, c.xs)), ys(vec(4, "1 2 3 4")), cs(vec(4, "9 9 9 9"));
           const Real value = spline(xs[2] / 2, xs, ys, cs, c.n, 1);  // before c is read
           std::printf("|%g %g", value, cs[2]);
-          freevec(xs);
-          freevec(ys);
-          freevec(cs);
         },
         "c");
     EXPECT_EQ(got.status, 0);
@@ -189,12 +238,9 @@ TEST(Spline, RefusedCoefficientPhaseLeavesC) {
 TEST(Spline, TwoKnotsGoOnAsAStraightLine) {
   auto got = run_console(
       [] {
-        vector xs = vec(2, "1 3"), ys = vec(2, "1 5"), c = vec(2, "9 9");
+        owned<vector> xs(vec(2, "1 3")), ys(vec(2, "1 5")), c(vec(2, "9 9"));
         const Real value = spline(2.5f, xs, ys, c, 2, 1);
         std::printf("|%g %g %g", value, c[1], c[2]);
-        freevec(xs);
-        freevec(ys);
-        freevec(c);
       },
       "cc");
   EXPECT_EQ(got.status, 0);
@@ -206,20 +252,17 @@ TEST(Spline, TwoKnotsGoOnAsAStraightLine) {
 // With init zero nothing is checked or solved: zero second derivatives give
 // the piecewise-linear interpolant.
 TEST(Spline, InitZeroEvaluatesFromC) {
-  vector xs = vec(4, "1 2 4 5"), ys = vec(4, "1 3 4 0"), c = vec(4, "");
+  owned<vector> xs(vec(4, "1 2 4 5")), ys(vec(4, "1 3 4 0")), c(4);
   for (Real t : {0.5f, 1.5f, 2.0f, 3.0f, 4.5f, 6.0f})
     EXPECT_FLOAT_EQ(spline(t, xs, ys, c, 4, 0), piece(t, xs, ys, 4)) << t;
-  freevec(xs);
-  freevec(ys);
-  freevec(c);
 }
 
 // z = 1 + 2x + 3y + 4xy is bilinear, so the interpolant reproduces it in
 // every cell; at a node it returns the node's value exactly.
 TEST(Bilin, ReproducesABilinearFunction) {
   const int m = 4, n = 3;
-  vector xs = vec(m, "0 1 2.5 4"), ys = vec(n, "0 0.5 2");
-  matrix Z = mat(m, n, "");
+  owned<vector> xs(vec(m, "0 1 2.5 4")), ys(vec(n, "0 0.5 2"));
+  owned<matrix> Z(m, n);
   auto z = [](double x, double y) { return 1 + 2 * x + 3 * y + 4 * x * y; };
   for (int i = 1; i <= m; ++i)
     for (int j = 1; j <= n; ++j) Z[i][j] = static_cast<Real>(z(xs[i], ys[j]));
@@ -229,9 +272,6 @@ TEST(Bilin, ReproducesABilinearFunction) {
     for (Real y = -0.25f; y <= 2.25f; y += 0.125f)
       EXPECT_NEAR(bilin(x, y, xs, ys, Z, m, n), z(x, y), 16 * epsilon() * 60)
           << x << ", " << y;
-  freevec(xs);
-  freevec(ys);
-  freemat(Z, m);
 }
 
 TEST(Bilin, CoincidentGridLinesEndTheProgramOnlyWhereUsed) {
@@ -248,12 +288,9 @@ TEST(Bilin, CoincidentGridLinesEndTheProgramOnlyWhereUsed) {
     SCOPED_TRACE(c.xs + std::string(" / ") + c.ys);
     auto got = run_console(
         [&] {
-          vector xs = vec(3, c.xs), ys = vec(3, c.ys);
-          matrix Z = mat(3, 3, "1 1 1 1 1 1 1 1 1");
+          owned<vector> xs(vec(3, c.xs)), ys(vec(3, c.ys));
+          owned<matrix> Z(mat(3, 3, "1 1 1 1 1 1 1 1 1"), 3);
           std::printf("|%g", bilin(c.x, c.y, xs, ys, Z, 3, 3));
-          freevec(xs);
-          freevec(ys);
-          freemat(Z, 3);
         },
         "c");
     EXPECT_EQ(got.status, c.status);
@@ -261,15 +298,32 @@ TEST(Bilin, CoincidentGridLinesEndTheProgramOnlyWhereUsed) {
   }
 }
 
+TEST(Bilin, GridLinesOutOfOrderUseTheFirstCellReachingThePoint) {
+  // xs = (0, 2, 1, 3): x = 1.5 lies in [0, 2] first; z = x + 10 y on the cell.
+  auto got = run_console([] {
+    owned<vector> xs(vec(4, "0 2 1 3")), ys(vec(2, "0 1"));
+    owned<matrix> Z(mat(4, 2, "0 10, 2 12, 1 11, 3 13"), 4);
+    std::printf("|%g", bilin(1.5f, 0.5f, xs, ys, Z, 4, 2));
+  });
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out, "|6.5");
+  got = run_console(
+      [] {
+        owned<vector> xs(vec(4, "1 1 0 5")), ys(vec(2, "0 1"));
+        owned<matrix> Z(4, 2);
+        std::printf("|%g", bilin(0.5f, 0.5f, xs, ys, Z, 4, 2));
+      },
+      "c");
+  EXPECT_EQ(got.status, 1);
+  EXPECT_EQ(got.out, report("bilin", not_increasing));
+}
+
 TEST(Bilin, BothDimensionsAreChecked) {
   auto got = run_console(
       [] {
-        vector xs = vec(1, ""), ys = vec(1, "");
-        matrix Z = mat(1, 1, "");
+        owned<vector> xs(1), ys(1);
+        owned<matrix> Z(1, 1);
         std::printf("|%g", bilin(0, 0, xs, ys, Z, 1, 0));
-        freevec(xs);
-        freevec(ys);
-        freemat(Z, 1);
       },
       "cc");
   EXPECT_EQ(got.status, 0);

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "console.h"
+#include "owned.h"
 #include "reports.h"
 #include "zemik.h"
 
 using namespace zemik;
+using zemik_test::owned;
 using zemik_test::run_console;
 
 namespace {
@@ -20,18 +22,13 @@ using zemik_test::argument_report;
 // Twenty points on a wiggly curve with uneven weights, all exact in float.
 struct data_set {
   static constexpr int n = 20;
-  vector xs = vec(n, ""), ys = vec(n, ""), w = vec(n, "");
+  owned<vector> xs{n}, ys{n}, w{n};
   data_set() {
     for (int j = 1; j <= n; ++j) {
       xs[j] = 0.25f * static_cast<Real>(j - 1) - 1;
       ys[j] = static_cast<Real>(std::sin(3.0 * xs[j]) + 0.5 * xs[j]);
       w[j] = static_cast<Real>(1 + (j % 4));
     }
-  }
-  ~data_set() {
-    freevec(xs);
-    freevec(ys);
-    freevec(w);
   }
 };
 
@@ -78,50 +75,38 @@ TEST(Polyfit, MatchesTheNormalEquationsInLongDouble) {
   for (int m : {0, 1, 3, 5}) {
     SCOPED_TRACE("degree " + std::to_string(m));
     const auto a = normal_equations_fit(d, m);
-    matrix P = mat(3, m + 1, "");
+    owned<matrix> P(3, m + 1);
     polyfit(0, d.xs, d.ys, d.w, P, d.n, m, 1);
     for (Real x = -1.5f; x <= 4.0f; x += 0.125f)
       EXPECT_NEAR(polyfit(x, d.xs, d.ys, d.w, P, d.n, m, 0), horner(a, x), 64 * epsilon())
           << "x = " << x;
     EXPECT_EQ(P[3][1], 0);  // beta(1)
-    freemat(P, 3);
   }
 }
 
 TEST(Polyfit, DegreeZeroIsTheWeightedMean) {
-  vector xs = vec(3, "0 1 2"), ys = vec(3, "1 2 4"), w = vec(3, "1 2 1");
-  matrix P = mat(3, 1, "");
+  owned<vector> xs(vec(3, "0 1 2")), ys(vec(3, "1 2 4")), w(vec(3, "1 2 1"));
+  owned<matrix> P(3, 1);
   EXPECT_FLOAT_EQ(polyfit(7, xs, ys, w, P, 3, 0, 1), 9.0f / 4);
   EXPECT_FLOAT_EQ(polyfit(-3, xs, ys, w, P, 3, 0, 0), 9.0f / 4);
-  freevec(xs);
-  freevec(ys);
-  freevec(w);
-  freemat(P, 3);
 }
 
 TEST(Polyfit, FullDegreeInterpolates) {
-  vector xs = vec(5, "-1 0 0.5 2 3"), ys = vec(5, "2 -1 0.5 3 1"), w = vec(5, "1 3 1 2 1");
-  matrix P = mat(3, 5, "");
+  owned<vector> xs(vec(5, "-1 0 0.5 2 3")), ys(vec(5, "2 -1 0.5 3 1")), w(vec(5, "1 3 1 2 1"));
+  owned<matrix> P(3, 5);
   polyfit(0, xs, ys, w, P, 5, 4, 1);
   for (int j = 1; j <= 5; ++j)
     EXPECT_NEAR(polyfit(xs[j], xs, ys, w, P, 5, 4, 0), ys[j], 64 * epsilon()) << j;
-  freevec(xs);
-  freevec(ys);
-  freevec(w);
-  freemat(P, 3);
 }
 
 TEST(Polyfit, ScalingTheWeightsLeavesTheFit) {
   data_set d;
-  vector w3 = vec(d.n, "");
+  owned<vector> w3(d.n);
   for (int j = 1; j <= d.n; ++j) w3[j] = 3 * d.w[j];
-  matrix P = mat(3, 4, ""), P3 = mat(3, 4, "");
+  owned<matrix> P(3, 4), P3(3, 4);
   for (Real x = -1; x <= 4; x += 0.5f)
     EXPECT_NEAR(polyfit(x, d.xs, d.ys, d.w, P, d.n, 3, 1),
                 polyfit(x, d.xs, d.ys, w3, P3, d.n, 3, 1), 16 * epsilon());
-  freevec(w3);
-  freemat(P, 3);
-  freemat(P3, 3);
 }
 
 // The basis of a fit record is orthogonal under the weighted sum over the
@@ -129,7 +114,7 @@ TEST(Polyfit, ScalingTheWeightsLeavesTheFit) {
 TEST(Orthpoly, BasisIsOrthogonalOverTheData) {
   data_set d;
   const int m = 5;
-  matrix P = mat(3, m + 1, "");
+  owned<matrix> P(3, m + 1);
   polyfit(0, d.xs, d.ys, d.w, P, d.n, m, 1);
   for (int i = 0; i <= m; ++i)
     for (int k = 0; k < i; ++k) {
@@ -143,7 +128,6 @@ TEST(Orthpoly, BasisIsOrthogonalOverTheData) {
       EXPECT_LT(std::fabs(cross) / std::sqrt(si * sk), 64 * epsilon()) << i << ", " << k;
     }
   EXPECT_EQ(orthpoly(0.5f, P, m, 1), 0.5f - P[2][1]);
-  freemat(P, 3);
 }
 
 TEST(Orthpoly, DegreeZeroReadsNothing) { EXPECT_EQ(orthpoly(3, matrix(), 2, 0), 1); }
@@ -166,9 +150,8 @@ TEST(Orthpoly, DegreesOutsideTheRecordAreReported) {
     SCOPED_TRACE(c.out);
     auto got = run_console(
         [&] {
-          matrix P = mat(3, 3, "");
+          owned<matrix> P(3, 3);
           std::printf("|%g", orthpoly(1, P, c.m, c.k));
-          freemat(P, 3);
         },
         "c");
     EXPECT_EQ(got.status, 0);
@@ -192,15 +175,11 @@ TEST(Polyfit, CountsAreChecked) {
     SCOPED_TRACE(c.out);
     auto got = run_console(
         [&] {
-          vector xs = vec(3, "0 1 2"), ys = vec(3, "1 2 4"), w = vec(3, "1 1 1");
-          matrix P = mat(3, 4, "");
+          owned<vector> xs(vec(3, "0 1 2")), ys(vec(3, "1 2 4")), w(vec(3, "1 1 1"));
+          owned<matrix> P(3, 4);
           if (c.init == 0) polyfit(0, xs, ys, w, P, 3, c.m, 1);
           const Real v = polyfit(1, xs, ys, w, P, c.n, c.m, c.init);
           if (c.n < 1 || c.m < 0) std::printf("|%g", v);
-          freevec(xs);
-          freevec(ys);
-          freevec(w);
-          freemat(P, 3);
         },
         "c");
     EXPECT_EQ(got.status, 0);
@@ -209,7 +188,7 @@ TEST(Polyfit, CountsAreChecked) {
 }
 
 TEST(Smooth, DegreesZeroAndOneGiveTheMeanAndTheLeastSquaresLine) {
-  vector xs = vec(5, "0 1 2 3 5"), ys = vec(5, "1 3 2 5 4"), s = vec(5, "");
+  owned<vector> xs(vec(5, "0 1 2 3 5")), ys(vec(5, "1 3 2 5 4")), s(5);
   smooth(xs, ys, 5, 0, s);
   for (int i = 1; i <= 5; ++i) EXPECT_FLOAT_EQ(s[i], 3);
 
@@ -222,20 +201,14 @@ TEST(Smooth, DegreesZeroAndOneGiveTheMeanAndTheLeastSquaresLine) {
   smooth(xs, ys, 5, 1, s);
   for (int i = 1; i <= 5; ++i)
     EXPECT_NEAR(s[i], my + sxy / sxx * (xs[i] - mx), 16 * epsilon()) << i;
-  freevec(xs);
-  freevec(ys);
-  freevec(s);
 }
 
 TEST(Smooth, BothCountsAreChecked) {
   auto got = run_console(
       [] {
-        vector xs = vec(1, "1"), ys = vec(1, "1"), s = vec(1, "7");
+        owned<vector> xs(vec(1, "1")), ys(vec(1, "1")), s(vec(1, "7"));
         smooth(xs, ys, 0, 0, s);
         std::printf("|%g", s[1]);
-        freevec(xs);
-        freevec(ys);
-        freevec(s);
       },
       "cc");
   EXPECT_EQ(got.status, 0);

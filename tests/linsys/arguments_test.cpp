@@ -6,10 +6,12 @@
 #include <string>
 
 #include "console.h"
+#include "owned.h"
 #include "reports.h"
 #include "zemik.h"
 
 using namespace zemik;
+using zemik_test::owned;
 using zemik_test::run_console;
 
 namespace {
@@ -44,11 +46,9 @@ TEST(Arguments, FirstBadCountIsReportedOnce) {
     SCOPED_TRACE(testing::Message() << r.name << ", argument " << r.argno);
     const auto out = run_console(
         [&] {
-          matrix A = mat(2, 2, "4 1, 1 3");
-          vector v = vec(2, "1 2");
+          owned<matrix> A(mat(2, 2, "4 1, 1 3"), 2);
+          owned<vector> v(vec(2, "1 2"));
           r.call(A, v);
-          freemat(A, 2);
-          freevec(v);
         },
         "c");
     EXPECT_EQ(out.status, 0);

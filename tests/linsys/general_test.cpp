@@ -173,4 +173,28 @@ TEST(GeneralSystems, GeneralisedInverse) {
   freemat(U, 2);
 }
 
+// geninv tests the determinant of A^T A against epsilon/100 absolutely: for
+// the full-rank 1e-3 [I; 0] it is 1e-6^n, so geninv refuses from n = 2 on,
+// while gensys, whose normal equations are scaled by ludec, solves the same
+// system exactly (x = 1000 b(1..n)).
+TEST(GeneralSystems, GeneralisedInverseRefusesWhatGensysSolves) {
+  for (int n : {1, 2, 3}) {
+    SCOPED_TRACE(n);
+    const int m = n + 2;
+    owned<matrix> A(m, n), B(n, m);
+    owned<vector> b(m), x(n);
+    for (int i = 1; i <= n; ++i) {
+      A[i][i] = 1e-3f;
+      b[i] = static_cast<Real>(i);
+    }
+    B[1][1] = 5;
+    EXPECT_EQ(geninv(A, m, n, B), n == 1 ? 1 : 0);
+    if (n > 1) {
+      EXPECT_EQ(B[1][1], 5);  // untouched
+    }
+    ASSERT_EQ(gensys(A, b, m, n, x), 1);
+    for (int i = 1; i <= n; ++i) EXPECT_NEAR(x[i], 1000 * i, 1000 * i * 8 * epsilon());
+  }
+}
+
 }  // namespace

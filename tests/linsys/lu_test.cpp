@@ -13,9 +13,11 @@
 
 #include "console.h"
 #include "internal.h"
+#include "owned.h"
 #include "zemik.h"
 
 using namespace zemik;
+using zemik_test::owned;
 using zemik_test::run_console;
 
 namespace {
@@ -43,9 +45,9 @@ bool all_equal(vector x, int n, Real v) {
 
 TEST(LuExample, NearlySingularTwoByTwo) {
   // det 100, inverse (4.01 2; 2 1); the first pivot is row 2 since |-200| > 100.
-  matrix A = mat(2, 2, "100 -200, -200 401");
-  matrix LU = mat(2, 2, ""), B = mat(2, 2, "");
-  vector perm = vec(2, "");
+  owned<matrix> A(mat(2, 2, "100 -200, -200 401"), 2);
+  owned<matrix> LU(2, 2), B(2, 2);
+  owned<vector> perm(2);
   const Real d = lufac(A, 2, LU, perm);
   EXPECT_NEAR(d, 100, 0.01);
   EXPECT_EQ(perm[1], 2);
@@ -54,14 +56,12 @@ TEST(LuExample, NearlySingularTwoByTwo) {
   EXPECT_EQ(LU[1][2], 401.0f / -200.0f);
   EXPECT_TRUE(same_bits(det(A, 2), d));
   // x may be b: b = A (1, 1) solves in place.
-  vector b = vec(2, "-100 201"), x = vec(2, "");
+  owned<vector> b(vec(2, "-100 201")), x(2);
   ASSERT_EQ(lusub(LU, perm, b, 2, x), 1);
   ASSERT_EQ(lusub(LU, perm, b, 2, b), 1);
   EXPECT_TRUE(same_bits(b[1], x[1]) && same_bits(b[2], x[2])) << b[1] << " " << b[2];
   EXPECT_NEAR(x[1], 1, 1e-3);
   EXPECT_NEAR(x[2], 1, 1e-3);
-  freevec(b);
-  freevec(x);
 
   // What the condition-number program shows.
   EXPECT_TRUE(same_bits(inv(A, 2, B), d));
@@ -72,10 +72,6 @@ TEST(LuExample, NearlySingularTwoByTwo) {
   std::snprintf(shown, sizeof shown, "%.4lg", static_cast<double>(k));
   EXPECT_STREQ(shown, "3612");
   EXPECT_NEAR(k, 601 * 6.01, 1.0);
-  freemat(A, 2);
-  freemat(LU, 2);
-  freemat(B, 2);
-  freevec(perm);
 }
 
 TEST(LuExample, InterchangesSetTheDeterminantSign) {
@@ -91,14 +87,11 @@ TEST(LuExample, InterchangesSetTheDeterminantSign) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.A);
-    matrix A = mat(2, 2, r.A), LU = mat(2, 2, "");
-    vector perm = vec(2, "");
+    owned<matrix> A(mat(2, 2, r.A), 2), LU(2, 2);
+    owned<vector> perm(2);
     EXPECT_NEAR(lufac(A, 2, LU, perm), r.det, 4 * epsilon());
     EXPECT_EQ(perm[1], r.perm1);
     EXPECT_EQ(perm[2], r.perm2);
-    freemat(A, 2);
-    freemat(LU, 2);
-    freevec(perm);
   }
 }
 
@@ -106,30 +99,50 @@ TEST(LuExample, InterchangesSetTheDeterminantSign) {
 // LU zeroed, perm, x and B untouched.
 TEST(Singular, EveryRoutineByItsResultAlone) {
   auto body = [] {
-    matrix A = mat(3, 3, "1 2 3, 4 5 7, 1 2 3");  // rows 1 and 3 equal
-    matrix LU = mat(3, 3, "7 7 7 7 7 7 7 7 7"), B = mat(3, 3, "6 6 6 6 6 6 6 6 6");
-    vector perm = vec(3, "9 9 9"), b = vec(3, "1 2 3"), x = vec(3, "5 5 5");
+    owned<matrix> A(mat(3, 3, "1 2 3, 4 5 7, 1 2 3"), 3);  // rows 1 and 3 equal
+    owned<matrix> LU(mat(3, 3, "7 7 7 7 7 7 7 7 7"), 3), B(mat(3, 3, "6 6 6 6 6 6 6 6 6"), 3);
+    owned<vector> perm(vec(3, "9 9 9")), b(vec(3, "1 2 3")), x(vec(3, "5 5 5"));
     bool ok = lufac(A, 3, LU, perm) == 0 && all_equal(LU, 3, 3, 0) && all_equal(perm, 3, 9);
     ok = ok && ludec(A, b, 3, x) == 0 && all_equal(x, 3, 5);
     ok = ok && det(A, 3) == 0;
     ok = ok && inv(A, 3, B) == 0 && all_equal(B, 3, 3, 6);
     ok = ok && condnum(A, 3, 0) == FLT_MAX && condnum(A, 3, 4) == FLT_MAX;
     // A zero on LU's diagonal makes the product 0: lusub refuses.
-    matrix Z = mat(3, 3, "1 0 0, 0 0 0, 0 0 1");
-    vector one23 = vec(3, "1 2 3");
+    owned<matrix> Z(mat(3, 3, "1 0 0, 0 0 0, 0 0 1"), 3);
+    owned<vector> one23(vec(3, "1 2 3"));
     ok = ok && lusub(Z, one23, b, 3, x) == 0 && all_equal(x, 3, 5);
     // A row whose coefficients are all below the tolerance: scaling stops
     // there and the factorisation finds the matrix singular.
-    matrix T = mat(2, 2, "1 2, 1e-10 -1e-10");
+    owned<matrix> T(mat(2, 2, "1 2, 1e-10 -1e-10"), 2);
     ok = ok && ludec(T, b, 2, x) == 0 && all_equal(x, 3, 5);
-    for (matrix M : {A, LU, B, Z}) freemat(M, 3);
-    freemat(T, 2);
-    for (vector v : {perm, b, x, one23}) freevec(v);
     if (!ok) std::exit(3);
   };
   const auto r = run_console(body);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
+}
+
+// The singularity test is absolute: 0.1 I has the determinant 10^-n, which
+// underflows to 0 below the smallest Real from order 46 on, and inv, det and
+// condnum then refuse it though it is perfectly conditioned; ludec scales its
+// rows to 1 first and solves it at every order.
+TEST(Singular, TenthOfIdentityFromOrder46) {
+  for (int n : {45, 46, 60}) {
+    SCOPED_TRACE(n);
+    owned<matrix> A(n, n), B(n, n);
+    owned<vector> b(n), x(n);
+    for (int i = 1; i <= n; ++i) {
+      A[i][i] = 0.1f;
+      b[i] = 1;
+    }
+    const bool refused = n >= 46;
+    EXPECT_EQ(det(A, n) == 0, refused);
+    EXPECT_EQ(inv(A, n, B) == 0, refused);
+    EXPECT_EQ(condnum(A, n, 0) == FLT_MAX, refused);
+    EXPECT_EQ(condnum(A, n, 2) == FLT_MAX, refused);
+    ASSERT_EQ(ludec(A, b, n, x), 1);
+    for (int i = 1; i <= n; ++i) EXPECT_NEAR(x[i], 10, 10 * 4 * epsilon());
+  }
 }
 
 TEST(Singular, OneByOne) {
@@ -145,8 +158,8 @@ TEST(Singular, OneByOne) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.a);
-    matrix A = mat(1, 1, r.a), B = mat(1, 1, "-1");
-    vector b = vec(1, "3"), x = vec(1, "-1");
+    owned<matrix> A(mat(1, 1, r.a), 1), B(mat(1, 1, "-1"), 1);
+    owned<vector> b(vec(1, "3")), x(vec(1, "-1"));
     EXPECT_EQ(ludec(A, b, 1, x), r.ludec);
     EXPECT_EQ(x[1], r.x);
     EXPECT_EQ(inv(A, 1, B), r.inv);
@@ -154,17 +167,13 @@ TEST(Singular, OneByOne) {
     EXPECT_EQ(det(A, 1), r.det);
     EXPECT_EQ(condnum(A, 1, 0), r.cond);
     EXPECT_EQ(condnum(A, 1, 3), r.cond);
-    freemat(A, 1);
-    freemat(B, 1);
-    freevec(b);
-    freevec(x);
   }
 }
 
 // Each row is divided by its largest coefficient (columns 1..n), over the
 // first m columns; a row below the tolerance stops the scaling there.
 TEST(RowScale, DividesByTheLargestCoefficientAndStopsAtANegligibleRow) {
-  matrix G = mat(3, 4, "2 -4 1 8, 1e-10 0 -1e-10 5, 3 0 0 6");
+  owned<matrix> G(mat(3, 4, "2 -4 1 8, 1e-10 0 -1e-10 5, 3 0 0 6"), 3);
   EXPECT_EQ(rowscale(G, 3, 4), 0);
   const Real row1[] = {0.5f, -1, 0.25f, 2}, row2[] = {1e-10f, 0, -1e-10f, 5};
   for (int j = 1; j <= 4; ++j) {
@@ -175,7 +184,7 @@ TEST(RowScale, DividesByTheLargestCoefficientAndStopsAtANegligibleRow) {
 
   // The right-hand side does not count towards the scale, and only m
   // columns are divided.
-  matrix H = mat(2, 3, "1 2 100, -8 4 7");
+  owned<matrix> H(mat(2, 3, "1 2 100, -8 4 7"), 2);
   EXPECT_EQ(rowscale(H, 2, 2), 1);
   EXPECT_EQ(H[1][1], 0.5f);
   EXPECT_EQ(H[1][2], 1);
@@ -183,35 +192,27 @@ TEST(RowScale, DividesByTheLargestCoefficientAndStopsAtANegligibleRow) {
   EXPECT_EQ(H[2][1], -1);
   EXPECT_EQ(H[2][2], 0.5f);
   EXPECT_EQ(H[2][3], 7);
-  freemat(G, 3);
-  freemat(H, 2);
 }
 
 TEST(Inverse, InPlaceAndIdentity) {
-  matrix A = mat(3, 3, "2 1 0, 1 3 1, 0 1 4"), B = mat(3, 3, "");
+  owned<matrix> A(mat(3, 3, "2 1 0, 1 3 1, 0 1 4"), 3), B(3, 3);
   const Real d = inv(A, 3, B);
   EXPECT_TRUE(same_bits(inv(A, 3, A), d));
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) EXPECT_TRUE(same_bits(A[i][j], B[i][j])) << i << "," << j;
 
-  matrix I = mat(3, 3, "1 0 0, 0 1 0, 0 0 1");
+  owned<matrix> I(mat(3, 3, "1 0 0, 0 1 0, 0 0 1"), 3);
   EXPECT_EQ(condnum(I, 3, 0), 1);
   EXPECT_EQ(condnum(I, 3, 5), 1);
-  freemat(A, 3);
-  freemat(B, 3);
-  freemat(I, 3);
 }
 
 TEST(Residual, LargestComponentNotSum) {
-  matrix A = mat(2, 2, "1 0, 0 1");
-  vector x = vec(2, "1 1"), b = vec(2, "1.5 3"), exact = vec(2, "1 1");
+  owned<matrix> A(mat(2, 2, "1 0, 0 1"), 2);
+  owned<vector> x(vec(2, "1 1")), b(vec(2, "1.5 3")), exact(vec(2, "1 1"));
   EXPECT_EQ(residual(A, b, x, 2), 2);
   EXPECT_EQ(residual(A, exact, x, 2), 0);
-  matrix N = mat(2, 2, "1 -2, -3 -1");
+  owned<matrix> N(mat(2, 2, "1 -2, -3 -1"), 2);
   EXPECT_EQ(matnorm(N, 2), 4);  // the largest row sum of magnitudes
-  freemat(N, 2);
-  freemat(A, 2);
-  for (vector v : {x, b, exact}) freevec(v);
 }
 
 // Each allocation in turn fails and the user continues, up to the first
@@ -283,15 +284,11 @@ TEST(Arguments, FailedAllocationsReleaseEverything) {
       SCOPED_TRACE(testing::Message() << r.name << ", allocation " << k << " fails");
       const auto out = run_console(
           [&] {
-            matrix A = mat(3, 3, "2 0.5 0, 0 3 0, 0 0 4"), B = mat(3, 3, "6 6 6 6 6 6 6 6 6");
-            vector b = vec(3, "2.5 3 4"), x = vec(3, "5 5 5");
+            owned<matrix> A(mat(3, 3, "2 0.5 0, 0 3 0, 0 0 4"), 3), B(mat(3, 3, "6 6 6 6 6 6 6 6 6"), 3);
+            owned<vector> b(vec(3, "2.5 3 4")), x(vec(3, "5 5 5"));
             detail::alloc_failure_countdown = k;
             const bool ok = r.call(A, b, x, B);
             detail::alloc_failure_countdown = 0;
-            freemat(A, 3);
-            freemat(B, 3);
-            freevec(b);
-            freevec(x);
             if (!ok) std::exit(3);
           },
           "cccccccc");
@@ -358,7 +355,7 @@ TEST(Accuracy, RandomSystemsAgainstDoubleReference) {
     for (int n : {2, 5, 17, 64, 150}) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", n = " << n
                                       << (badly_scaled ? ", rows scaled by up to 1e+-6" : ""));
-      matrix A = randmat(n, n, -1, 1);
+      owned<matrix> A(randmat(n, n, -1, 1), n);
       for (int i = 1; i <= n; ++i) A[i][i] = A[i][i] + 2;  // well conditioned
       // The condition number that bounds the error is that of the rows as
       // ludec scales them; with the rows scaled here, it is the one of A now.
@@ -368,18 +365,18 @@ TEST(Accuracy, RandomSystemsAgainstDoubleReference) {
           const Real s = std::pow(10.0f, std::floor(randu(-6, 7)));
           for (int j = 1; j <= n; ++j) A[i][j] = A[i][j] * s;
         }
-      vector b = randvec(n, -1, 1), x = vec(n, "");
+      owned<vector> b(randvec(n, -1, 1)), x(n);
       ASSERT_EQ(ludec(A, b, n, x), 1);
-      matrix X = mat(n, 1, "");
+      owned<matrix> X(n, 1);
       putcol(X, n, 1, 1, x);
       const double bound = 2.0 * n * K;
-      std::vector<double> bd(b.data(), b.data() + n);
+      std::vector<double> bd(&b[1], &b[1] + n);
       const double e = error_in_eps(X, solve_double(as_double(A, n, n), bd, n, 1), n, 1);
       EXPECT_LE(e, bound) << "ludec: error " << e << " eps, K = " << K;
       EXPECT_LE(residual(A, b, x, n), 4 * n * epsilon() * matnorm(A, n) * vecnorm(x, n) + vecnorm(b, n) * epsilon());
 
       if (!badly_scaled) {
-        matrix B = mat(n, n, "");
+        owned<matrix> B(n, n);
         ASSERT_NE(inv(A, n, B), 0);
         std::vector<double> I(static_cast<std::size_t>(n) * n, 0.0);
         for (int i = 0; i < n; ++i) I[i * n + i] = 1;
@@ -389,12 +386,7 @@ TEST(Accuracy, RandomSystemsAgainstDoubleReference) {
         const Real estimate = condnum(A, n, 10);
         EXPECT_GT(estimate, 0);
         EXPECT_LE(estimate, K * (1 + 4 * n * epsilon()));
-        freemat(B, n);
       }
-      freemat(A, n);
-      freemat(X, n);
-      freevec(b);
-      freevec(x);
     }
   }
 }
@@ -403,8 +395,8 @@ TEST(Accuracy, FactorsReconstructThePermutedMatrix) {
   randint(31415);
   for (int n : {3, 40, 130}) {
     SCOPED_TRACE(testing::Message() << "n = " << n);
-    matrix A = randmat(n, n, -1, 1), LU = mat(n, n, "");
-    vector perm = vec(n, "");
+    owned<matrix> A(randmat(n, n, -1, 1), n), LU(n, n);
+    owned<vector> perm(n);
     ASSERT_NE(lufac(A, n, LU, perm), 0);
     double worst = 0;
     for (int i = 1; i <= n; ++i)
@@ -414,9 +406,6 @@ TEST(Accuracy, FactorsReconstructThePermutedMatrix) {
         worst = std::fmax(worst, std::fabs(s - A[static_cast<int>(perm[i])][j]));
       }
     EXPECT_LE(worst, 8.0 * n * epsilon() * matnorm(A, n)) << "worst " << worst;
-    freemat(A, n);
-    freemat(LU, n);
-    freevec(perm);
   }
 }
 

@@ -120,6 +120,19 @@ int plain_ludec(matrix A, vector b, int n, vector x) {
   return ok;
 }
 
+// Each row divided by its largest magnitude, up to the first row whose
+// largest magnitude is below the tolerance.
+int plain_rowscale(matrix G, int n, int m) {
+  for (int i = 1; i <= n; ++i) {
+    Real big = 0;
+    for (int j = 1; j <= n; ++j)
+      if (std::fabs(G[i][j]) > big) big = std::fabs(G[i][j]);
+    if (big < epsilon() / 100) return 0;
+    for (int j = 1; j <= m; ++j) G[i][j] = G[i][j] / big;
+  }
+  return 1;
+}
+
 void plain_matmat(matrix A, matrix B, int m, int p, int n, matrix C) {
   for (int i = 1; i <= m; ++i)
     for (int j = 1; j <= n; ++j) {
@@ -150,7 +163,8 @@ matrix test_matrix(int m, int n, bool integers) {
   return A;
 }
 
-const int sizes[] = {1, 2, 7, 33, 130};
+// 300 takes the blocked product past one block of terms.
+const int sizes[] = {1, 2, 7, 33, 130, 300};
 
 TEST(PlainLoops, FactorisationDeterminantAndInverse) {
   randint(20240611);
@@ -164,6 +178,15 @@ TEST(PlainLoops, FactorisationDeterminantAndInverse) {
       EXPECT_TRUE(same_bits(d, d0)) << d << " vs " << d0;
       EXPECT_EQ(first_difference(LU, LU0, n, n), 0);
       for (int i = 1; i <= n; ++i) EXPECT_EQ(perm[i], perm0[i]);
+
+      if (d != 0) {  // lusub from the factors, into the right-hand side itself
+        vector b = randvec(n, -1, 1), x = vec(n, ""), x0 = vec(n, "");
+        copyvec(b, n, x);
+        EXPECT_EQ(lusub(LU, perm, x, n, x), 1);
+        plain_lusub(LU0, perm0, b, n, x0);
+        for (int i = 1; i <= n; ++i) EXPECT_TRUE(same_bits(x[i], x0[i])) << "x[" << i << "]";
+        for (vector v : {b, x, x0}) freevec(v);
+      }
 
       if (n > 1) {  // ludec solves n = 1 by a plain division
         vector b = randvec(n, -1, 1), x = vec(n, "7"), x0 = vec(n, "7");
@@ -179,6 +202,46 @@ TEST(PlainLoops, FactorisationDeterminantAndInverse) {
       freevec(perm);
       freevec(perm0);
     }
+  }
+}
+
+// Row scaling with NaN among the magnitudes (never the largest), a row that
+// stops the scaling, and rows of every length around the lanes.
+TEST(PlainLoops, RowScaling) {
+  randint(4242);
+  for (int n : {1, 7, 8, 9, 17, 130}) {
+    for (int stop : {0, 1, n / 2 + 1}) {  // the row whose magnitudes are below the tolerance
+      SCOPED_TRACE(testing::Message() << "n = " << n << ", small row " << stop);
+      const int m = n + 1;
+      matrix G = test_matrix(n, m, false), G0 = mat(n, m, "");
+      for (int i = 1; i <= n; ++i) G[i][1 + (i * 5) % n] = std::nanf("");
+      if (stop > 0)
+        for (int j = 1; j <= m; ++j) G[stop][j] = 1e-10f;
+      for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= m; ++j) G0[i][j] = G[i][j];
+      EXPECT_EQ(rowscale(G, n, m), plain_rowscale(G0, n, m));
+      EXPECT_EQ(first_difference(G, G0, n, m), 0);
+      freemat(G, n);
+      freemat(G0, n);
+    }
+  }
+}
+
+// The scaled solver where a row below the tolerance stops the scaling and
+// the factorisation still succeeds (the row is small, not zero).
+TEST(PlainLoops, SolverWithAnUnscaledTail) {
+  randint(77);
+  for (int n : {7, 40}) {
+    SCOPED_TRACE(testing::Message() << "n = " << n);
+    matrix A = test_matrix(n, n, false);
+    for (int j = 1; j <= n; ++j) A[3][j] = A[3][j] * 1e-9f;
+    A[n][n] = A[n][n] * 1e20f;  // a large row after the stop keeps its scale
+    vector b = randvec(n, -1, 1), x = vec(n, "7"), x0 = vec(n, "7");
+    ASSERT_EQ(plain_ludec(A, b, n, x0), 1);
+    EXPECT_EQ(ludec(A, b, n, x), 1);
+    for (int i = 1; i <= n; ++i) EXPECT_TRUE(same_bits(x[i], x0[i])) << "x[" << i << "]";
+    freemat(A, n);
+    for (vector v : {b, x, x0}) freevec(v);
   }
 }
 

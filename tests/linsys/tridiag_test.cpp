@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "console.h"
+#include "owned.h"
 #include "internal.h"
 #include "zemik.h"
 
 using namespace zemik;
+using zemik_test::owned;
 using zemik_test::run_console;
 
 namespace {
@@ -27,14 +29,11 @@ matrix three_rows(const std::vector<Real>& super, const std::vector<Real>& diag,
 }
 
 TEST(Tridec, SmallSystemByHand) {
-  matrix T = three_rows({-1, -1}, {2, 2, 2}, {-1, -1});
-  vector b = vec(3, "1 0 1"), x = vec(3, "");
+  owned<matrix> T(three_rows({-1, -1}, {2, 2, 2}, {-1, -1}), 3);
+  owned<vector> b(vec(3, "1 0 1")), x(3);
   EXPECT_FLOAT_EQ(tridec(T, b, 3, x), 4);
   for (int k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(x[k], 1) << k;
   EXPECT_EQ(b[2], 0);  // b is not changed
-  freemat(T, 3);
-  freevec(b);
-  freevec(x);
 }
 
 // A random diagonally dominant system: the residual, taken in double, is a
@@ -44,8 +43,8 @@ TEST(Tridec, SmallSystemByHand) {
 TEST(Tridec, ResidualAndDeterminantOfARandomSystem) {
   const int n = 60;  // the determinant, near 2.7^n, stays finite
   randinit(7);
-  matrix T = mat(3, n, "");
-  vector b = randvec(n, -1, 1), x = vec(n, "");
+  owned<matrix> T(3, n);
+  owned<vector> b(randvec(n, -1, 1)), x(n);
   for (int k = 1; k <= n; ++k) {
     T[1][k] = randu(-1, 1);
     T[3][k] = randu(-1, 1);
@@ -69,18 +68,13 @@ TEST(Tridec, ResidualAndDeterminantOfARandomSystem) {
     d1 = d;
   }
   EXPECT_NEAR(det / d1, 1, 4 * n * epsilon());
-  freemat(T, 3);
-  freevec(b);
-  freevec(x);
 }
 
 TEST(Tridec, BAndXMayBeTheSameVector) {
-  matrix T = three_rows({-1, -1}, {2, 2, 2}, {-1, -1});
-  vector b = vec(3, "1 0 1");
+  owned<matrix> T(three_rows({-1, -1}, {2, 2, 2}, {-1, -1}), 3);
+  owned<vector> b(vec(3, "1 0 1"));
   EXPECT_FLOAT_EQ(tridec(T, b, 3, b), 4);
   for (int k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(b[k], 1) << k;
-  freemat(T, 3);
-  freevec(b);
 }
 
 // A negligible pivot gives 0 and leaves x alone, wherever it falls: the
@@ -99,13 +93,10 @@ TEST(Tridec, NegligiblePivotLeavesXUntouched) {
   };
   for (const system& s : systems) {
     SCOPED_TRACE(s.name);
-    matrix T = three_rows(s.super, s.diag, s.sub);
-    vector b = vec(3, "1 2 3"), x = vec(3, "7 7 7");
+    owned<matrix> T(three_rows(s.super, s.diag, s.sub), 3);
+    owned<vector> b(vec(3, "1 2 3")), x(vec(3, "7 7 7"));
     EXPECT_EQ(tridec(T, b, 3, x), 0);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(x[k], 7);
-    freemat(T, 3);
-    freevec(b);
-    freevec(x);
   }
 }
 
@@ -113,29 +104,23 @@ TEST(Tridec, NegligiblePivotLeavesXUntouched) {
 // smallest float: the determinant underflows to 0, yet the system is solved.
 TEST(Tridec, UnderflowingDeterminantStillSolves) {
   const int n = 100;
-  matrix T = mat(3, n, "");
-  vector b = vec(n, ""), x = vec(n, "");
+  owned<matrix> T(3, n);
+  owned<vector> b(n), x(n);
   for (int k = 1; k <= n; ++k) {
     T[2][k] = 0.25f;
     b[k] = 0.25f;
   }
   EXPECT_EQ(tridec(T, b, n, x), 0);
   for (int k = 1; k <= n; ++k) EXPECT_EQ(x[k], 1) << k;
-  freemat(T, 3);
-  freevec(b);
-  freevec(x);
 }
 
 TEST(Tridec, TooFewEquationsAreReported) {
   auto got = run_console(
       [] {
-        matrix T = three_rows({1}, {2, 3}, {1});
-        vector b = vec(2, "3 4"), x = vec(2, "");
+        owned<matrix> T(three_rows({1}, {2, 3}, {1}), 3);
+        owned<vector> b(vec(2, "3 4")), x(2);
         const Real d = tridec(T, b, 2, x);  // goes on: a 2 x 2 system is still solved
         std::printf("|%g %g %g", d, x[1], x[2]);
-        freemat(T, 3);
-        freevec(b);
-        freevec(x);
       },
       "c");
   EXPECT_EQ(got.status, 0);
@@ -146,10 +131,9 @@ TEST(Tridec, TooFewEquationsAreReported) {
 
   got = run_console(
       [] {
-        vector x = vec(1, "7");
+        owned<vector> x(vec(1, "7"));
         const Real d = tridec(matrix(), vector(), 0, x);  // nothing is read
         std::printf("|%g %g", d, x[1]);
-        freevec(x);
       },
       "c");
   EXPECT_EQ(got.status, 0);
@@ -160,14 +144,11 @@ TEST(Tridec, TooFewEquationsAreReported) {
 TEST(Tridec, NoWorkSpaceLeavesXUntouched) {
   auto got = run_console(
       [] {
-        matrix T = three_rows({-1, -1}, {2, 2, 2}, {-1, -1});
-        vector b = vec(3, "1 0 1"), x = vec(3, "7 7 7");
+        owned<matrix> T(three_rows({-1, -1}, {2, 2, 2}, {-1, -1}), 3);
+        owned<vector> b(vec(3, "1 0 1")), x(vec(3, "7 7 7"));
         detail::alloc_failure_countdown = 1;
         const Real d = tridec(T, b, 3, x);  // before x is read
         std::printf("|%g %g", d, x[2]);
-        freemat(T, 3);
-        freevec(b);
-        freevec(x);
       },
       "c");
   EXPECT_EQ(got.status, 0);

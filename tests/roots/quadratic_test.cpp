@@ -6,9 +6,11 @@
 #include <string>
 
 #include "console.h"
+#include "owned.h"
 #include "zemik.h"
 
 using namespace zemik;
+using zemik_test::owned;
 using zemik_test::run_console;
 
 namespace {
@@ -18,12 +20,10 @@ struct roots {
 };
 
 roots solve(const char* coefficients) {
-  vector a = vec(3, coefficients);
-  cvector c = cvec(2, "");
+  owned<vector> a(vec(3, coefficients));
+  owned<cvector> c(2);
   quadratic(a, c);
   roots r{c[1], c[2]};
-  freevec(a);
-  freecvec(c);
   return r;
 }
 
@@ -68,11 +68,11 @@ TEST(Quadratic, BadlyScaledAgainstDoubleReference) {
   for (const auto& p : pairs) {
     const Real a1 = static_cast<Real>(p[0] * p[1]), a2 = static_cast<Real>(-(p[0] + p[1]));
     SCOPED_TRACE(testing::Message() << "a = " << a1 << ", " << a2 << ", 1");
-    vector a = vec(3, "");
+    owned<vector> a(3);
     a[1] = a1;
     a[2] = a2;
     a[3] = 1;
-    cvector c = cvec(2, "");
+    owned<cvector> c(2);
     quadratic(a, c);
     const double d = std::sqrt(double(a2) * a2 - 4.0 * a1);
     const double big = (-double(a2) + (a2 < 0 ? d : -d)) / 2, small = a1 / big;
@@ -84,8 +84,6 @@ TEST(Quadratic, BadlyScaledAgainstDoubleReference) {
     const Real t = std::sqrt(a2 * a2 - 4 * a1);
     const Real naive = a2 < 0 ? (-a2 - t) / 2 : (-a2 + t) / 2;
     if (std::fabs(naive - small) > 0.1 * std::fabs(small)) textbook_failed = true;
-    freevec(a);
-    freecvec(c);
   }
   EXPECT_TRUE(textbook_failed);
 }
@@ -104,7 +102,7 @@ TEST(Quadratic, NotOfDegreeTwoIsReported) {
 }
 
 TEST(SyntheticDivision, LinearAndQuadraticFactors) {
-  vector a = vec(4, "-6 11 -6 1"), b = vec(3, "");  // (x - 1)(x - 2)(x - 3)
+  owned<vector> a(vec(4, "-6 11 -6 1")), b(3);  // (x - 1)(x - 2)(x - 3)
   EXPECT_EQ(syndiv(a, 1, 3, b), 0);
   EXPECT_EQ(b[1], 6);
   EXPECT_EQ(b[2], -5);
@@ -123,7 +121,7 @@ TEST(SyntheticDivision, LinearAndQuadraticFactors) {
 
   // Degree 5 by x^2 + 1: x^5 + 2x^4 + 3x^3 + 4x^2 + 5x + 6
   //   = (x^2 + 1)(x^3 + 2x^2 + 2x + 2) + 3x + 4.
-  vector p = vec(6, "6 5 4 3 2 1"), q = vec(4, "");
+  owned<vector> p(vec(6, "6 5 4 3 2 1")), q(4);
   syndiv2(p, 0, -1, 5, q, &r1, &r0);
   EXPECT_EQ(q[1], 2);
   EXPECT_EQ(q[2], 2);
@@ -131,21 +129,18 @@ TEST(SyntheticDivision, LinearAndQuadraticFactors) {
   EXPECT_EQ(q[4], 1);
   EXPECT_EQ(r1, 3);
   EXPECT_EQ(r0, 4);
-  for (vector v : {a, b, p, q}) freevec(v);
 }
 
 TEST(SyntheticDivision, LowDegreesAfterContinue) {
   const auto out = run_console(
       [] {
-        vector a = vec(4, "3 2 7 7"), b = vec(3, "8 8 8");
+        owned<vector> a(vec(4, "3 2 7 7")), b(vec(3, "8 8 8"));
         // Linear by (x - 2): quotient 2, remainder 7.
         bool ok = syndiv(a, 2, 1, b) == 7 && b[1] == 2;
         // Degree 2 by a quadratic would leave b: nothing is written.
         Real r1 = 9, r0 = 9;
         syndiv2(a, 1, 1, 2, b, &r1, &r0);
         ok = ok && r1 == 9 && r0 == 9 && b[1] == 2 && b[2] == 8;
-        freevec(a);
-        freevec(b);
         if (!ok) std::exit(3);
       },
       "cc");

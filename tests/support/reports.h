@@ -37,7 +37,7 @@ inline std::string argument_report(const std::string& fname, int argno, double v
 // code 100, "fname code" otherwise.
 inline std::vector<std::string> reports(const std::string& out) {
   static const std::regex banner(
-      R"(\*\*\* ZEMIK error (\d+) in function (\w+)\.\n    (Argument (\d+) out of range\. The value was (\S+)\. \*\*\*)?)");
+      R"(\*\*\* ZEMIK error (\d+) in function ([\w-]+)\.\n    (Argument (\d+) out of range\. The value was (\S+)\. \*\*\*)?)");
   std::vector<std::string> found;
   for (std::sregex_iterator it(out.begin(), out.end(), banner), end; it != end; ++it) {
     const std::smatch& m = *it;
