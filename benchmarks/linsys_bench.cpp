@@ -125,4 +125,5 @@ BENCHMARK(BM_eigen_inverse)->Apply(sizes);
 BENCHMARK(BM_matmat)->Apply(sizes);
 BENCHMARK(BM_eigen_product)->Apply(sizes);
 
+// Quick run: /(100|300)$
 BENCHMARK_MAIN();

@@ -331,4 +331,5 @@ BENCHMARK(BM_bvp_bratu)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMilliseco
 
 }  // namespace
 
+// Quick run: /(20|200)$
 BENCHMARK_MAIN();

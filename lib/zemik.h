@@ -163,9 +163,12 @@ void putcomm(std::FILE* f, const char* text);
 
 // ------------------------------------------------ console prompts, display
 // Framed tables followed by the Save, Append, Print, eXit menu; flag nonzero
-// shows an array transposed. savemat's name is a buffer of at least 80. The
-// printer is the file prn, opened for appending on first use and kept open
-// for the run: the caller does not close what openprn returns.
+// shows an array transposed. savemat's name is a buffer of at least 80; a
+// saved array is assigned to a variable named after the shown name, each
+// character that cannot stand in a name replaced by '_' (x prefixed where the
+// result does not start with a letter or is a reserved word). The printer is
+// the file prn, opened for appending on first use and kept open for the run:
+// the caller does not close what openprn returns.
 
 Real prompt(const char* s, Real lo, Real hi, Real def);
 int waitkey(const char* msg);

@@ -26,12 +26,12 @@ complex csub(complex z, complex w) {
 }
 
 complex cmul(complex z, complex w) {
-  const double a = z.re, b = z.im, c = w.re, d = w.im;
+  const double a = to_double(z.re), b = to_double(z.im), c = to_double(w.re), d = to_double(w.im);
   return rounded(a * c - b * d, a * d + b * c);
 }
 
 complex cdiv(complex z, complex w) {
-  const double a = z.re, b = z.im, c = w.re, d = w.im;
+  const double a = to_double(z.re), b = to_double(z.im), c = to_double(w.re), d = to_double(w.im);
   const double q = c * c + d * d;
   const Real eps = epsilon();
   // A divisor whose modulus is below the machine precision is reported; after

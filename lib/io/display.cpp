@@ -196,14 +196,48 @@ void put_array(cmatrix Z, int m, int n, const char* s, const char* file, int mod
   putcmat(Z, m, n, s, file, mode);
 }
 
-// Asks for a file name offering the default, writes the array under it and
-// remembers the name as typed (completion to ".m" is left to the writer).
+// The words that Matlab and Octave reserve: a block assigning to one of them
+// cannot be run.
+constexpr const char* keywords[] = {
+    "break", "case", "catch", "classdef", "continue", "do", "else", "elseif", "end",
+    "end_try_catch", "end_unwind_protect", "endarguments", "endclassdef", "endenumeration",
+    "endevents", "endfor", "endfunction", "endif", "endmethods", "endparfor", "endproperties",
+    "endspmd", "endswitch", "endwhile", "for", "function", "global", "if", "otherwise",
+    "parfor", "persistent", "return", "spmd", "switch", "try", "until", "unwind_protect",
+    "unwind_protect_cleanup", "while"};
+
+bool is_ascii_letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// The variable a shown name is saved under, so that the block can be run:
+// every character that cannot stand in an identifier (a UTF-8 sequence counts
+// as one character) becomes '_', and a name that then does not start with a
+// letter, or is a reserved word, gets the prefix "x". A name that is a
+// variable name already is kept as it is: "inv(A)" is saved as inv_A_,
+// "Number of iterations" as Number_of_iterations.
+std::string variable_name(const char* shown) {
+  std::string name;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(shown); *p != 0; ++p) {
+    if ((*p & 0xC0) == 0x80) continue;  // the rest of a character already replaced
+    const bool allowed = is_ascii_letter(*p) || is_ascii_digit(*p) || *p == '_';
+    name += allowed ? static_cast<char>(*p) : '_';
+  }
+  bool reserved = false;
+  for (const char* word : keywords) reserved = reserved || name == word;
+  if (name.empty() || !is_ascii_letter(static_cast<unsigned char>(name[0])) || reserved)
+    name.insert(0, "x");
+  return name;
+}
+
+// Asks for a file name offering the default, writes the array under the
+// variable made from the shown name s and remembers the file name as typed
+// (completion to ".m" is left to the writer).
 template <class M>
 void save_dialogue(std::string& name, M A, int m, int n, const char* s, int mode) {
   std::printf("\nEnter a file name <%s>: ", name.c_str());
   std::string typed;
   if (read_line(typed) && !typed.empty()) name = typed;
-  put_array(A, m, n, s, name.c_str(), mode);
+  put_array(A, m, n, variable_name(s).c_str(), name.c_str(), mode);
 }
 
 // Saving through a caller's buffer of 80 characters: a longer name is used
@@ -287,7 +321,7 @@ Real prompt(const char* s, Real lo, Real hi, Real def) {
   if (no_answer) return def;
   const bool has_lo = lo > -FLT_MAX;
   const bool has_hi = hi < FLT_MAX;
-  const double l = lo, h = hi, d = def;
+  const double l = detail::to_double(lo), h = detail::to_double(hi), d = detail::to_double(def);
   for (;;) {
     if (has_lo && has_hi)
       std::printf("\n%s (%g to %g, default: %g): ", s, l, h, d);

@@ -7,15 +7,19 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console.h"
 #include "reports.h"
+#include "octave.h"
+#include "owned.h"
 #include "zemik.h"
 
 using namespace zemik;
 using zemik_test::file_exists;
+using zemik_test::owned;
 using zemik_test::read_file;
 using zemik_test::run_console;
 using zemik_test::temp_dir;
@@ -322,6 +326,120 @@ TEST(Menu, CarriageReturnsAreNotPartOfAnswers) {
   EXPECT_EQ(got.out.find('\r'), std::string::npos);
   EXPECT_FALSE(file_exists(dir.file("\r.m")));
   freemat(A, 1);
+}
+
+// A saved block assigns to a variable that Matlab and Octave accept, made from
+// the shown name; a name that is a variable name already is kept.
+struct saved_name {
+  const char* shown;
+  const char* variable;
+};
+const saved_name saved_names[] = {
+    {"A", "A"},
+    {"x_1", "x_1"},
+    {"ending", "ending"},
+    {"inv(A)", "inv_A_"},
+    {"K(A)", "K_A_"},
+    {"Number of iterations", "Number_of_iterations"},
+    {"Maximum deflection (m)", "Maximum_deflection__m_"},
+    {"a.b-c", "a_b_c"},
+    {"2nd", "x2nd"},
+    {"_tmp", "x_tmp"},
+    {"", "x"},
+    {"end", "xend"},
+    {"\u03C3 (MPa)", "x___MPa_"},  // sigma, two bytes, is one character
+};
+
+TEST(Menu, SavedUnderAVariableNameMadeFromTheShownName) {
+  temp_dir dir;
+  owned<matrix> A(mat(1, 1, "7"), 1);
+  owned<cmatrix> Z(cmat(1, 1, "1 -2"), 1);
+  for (const saved_name& c : saved_names) {
+    SCOPED_TRACE(c.shown);
+    const std::string file = dir.file("saved");
+    auto got = run_console(
+        [&] {
+          char name[80];
+          std::snprintf(name, sizeof name, "%s", file.c_str());
+          savemat(name, A, 1, 1, c.shown, 1);
+          std::snprintf(name, sizeof name, "%s", (file + "_complex").c_str());
+          savecmat(name, Z, 1, 1, c.shown, 1);
+        },
+        "\n\n");
+    EXPECT_EQ(got.status, 0);
+    const std::string variable = c.variable;
+    EXPECT_EQ(read_file(file + ".m"), "1;\n1;\n" + variable + " = [\n7\n];\n");
+    EXPECT_EQ(read_file(file + "_complex.m"), "1;\n1;\n" + variable + " = [\n1 + j*-2\n];\n");
+  }
+  // The menu saves through the same dialogue.
+  auto got = run_console(
+      [&] {
+        if (chdir(dir.path().c_str()) != 0) return;
+        showval("Relaxation parameter alpha", 1.5f);
+      },
+      "s\nalpha\n");
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(read_file(dir.file("alpha.m")), "1;\n1;\nRelaxation_parameter_alpha = [\n1.5\n];\n");
+}
+
+// Octave runs every saved block, for the names above and for every word that
+// it reserves, and finds one variable with a valid name holding the value.
+TEST(Menu, OctaveRunsTheBlockSavedUnderAnyShownName) {
+  if (!zemik_test::octave_available()) GTEST_SKIP() << zemik_test::no_octave;
+  temp_dir dir;
+  auto reserved = zemik_test::run_octave("k = iskeyword(); printf('%s\\n', k{:});", dir.path());
+  ASSERT_EQ(reserved.status, 0) << reserved.errors;
+  // Shown names and the variables they are saved under; a reserved word gets
+  // the prefix.
+  std::vector<std::string> shown, expected;
+  for (const saved_name& c : saved_names) {
+    shown.push_back(c.shown);
+    expected.push_back(c.variable);
+  }
+  std::istringstream words(reserved.out);
+  for (std::string word; words >> word;) {
+    shown.push_back(word);
+    expected.push_back("x" + word);
+  }
+  ASSERT_GT(shown.size(), std::size(saved_names) + 20) << reserved.out;
+  owned<matrix> A(1, 1);
+  auto got = run_console(
+      [&] {
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+          char name[80];
+          std::snprintf(name, sizeof name, "%s/s%zu", dir.path().c_str(), i);
+          A[1][1] = static_cast<Real>(i);
+          savemat(name, A, 1, 1, shown[i].c_str(), 1);
+        }
+      },
+      std::string(shown.size(), '\n'));
+  ASSERT_EQ(got.status, 0);
+  std::FILE* f = std::fopen(dir.file("loads_one.m").c_str(), "w");
+  std::fputs(
+      "function loads_one(file)\n"
+      "  source(file);\n"
+      "  names = setdiff(who(), {'file', 'ans'});\n"
+      "  printf('%d %d %s %g\\n', numel(names), isvarname(names{1}), names{1}, "
+      "eval(names{1}));\n"
+      "end\n",
+      f);
+  std::fclose(f);
+  auto octave = zemik_test::run_octave(
+      "for i = 0:" + std::to_string(shown.size() - 1) + "\n  loads_one(sprintf('s%d.m', i));\nend",
+      dir.path());
+  ASSERT_EQ(octave.status, 0) << octave.out << octave.errors;
+  std::istringstream lines(octave.out);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(shown[i]);
+    int count = 0, valid = 0;
+    std::string variable;
+    double value = -1;
+    ASSERT_TRUE(lines >> count >> valid >> variable >> value) << octave.out;
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(valid, 1);
+    EXPECT_EQ(value, static_cast<double>(i));
+    EXPECT_EQ(variable, expected[i]);
+  }
 }
 
 // The printer is the file prn, opened for appending on the first print and

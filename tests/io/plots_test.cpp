@@ -1,6 +1,6 @@
 // Matlab plot scripts: the lines written, the announcement, the sampling of
-// user functions, and what the plotting functions receive when Octave runs
-// each kind of script.
+// user functions, what the plotting functions receive when Octave runs each
+// kind of script, and the pictures Octave draws from them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,12 +10,15 @@
 #include <string>
 
 #include "console.h"
-#include "reports.h"
+#include "drawing.h"
 #include "octave.h"
+#include "owned.h"
+#include "reports.h"
 #include "zemik.h"
 
 using namespace zemik;
 using zemik_test::file_exists;
+using zemik_test::owned;
 using zemik_test::read_file;
 using zemik_test::run_console;
 using zemik_test::temp_dir;
@@ -351,6 +354,59 @@ TEST(Octave, RunsEveryKindOfScript) {
   freemat(X, 2);
   freemat(Z, 3);
   freemat(W, 8);
+}
+
+// One script from each graph routine drawn by Octave into an image: the
+// scripts are valid drawing commands, not only data that a stub accepts.
+TEST(Octave, DrawsAPictureFromEveryKindOfScript) {
+  if (!zemik_test::drawing_available()) GTEST_SKIP() << zemik_test::no_drawing;
+  temp_dir dir;
+  const int n = 40, m = 3;
+  owned<vector> x(n), y(n), g(m);
+  owned<matrix> X(m, n), Y(m, n), Z(n, m), W(8, 2);
+  for (int j = 1; j <= n; ++j) {
+    x[j] = static_cast<Real>(j - 1) / 8;
+    y[j] = std::sin(x[j]);
+    for (int i = 1; i <= m; ++i) {
+      X[i][j] = x[j] + static_cast<Real>(i);
+      Y[i][j] = std::sin(x[j] + static_cast<Real>(i));
+      Z[j][i] = std::cos(x[j]) * static_cast<Real>(i);
+    }
+  }
+  for (int i = 1; i <= m; ++i) g[i] = static_cast<Real>(i);
+  for (int i = 1; i <= 8; ++i) {
+    W[i][1] = static_cast<Real>(i);
+    W[i][2] = static_cast<Real>(i + 1);
+  }
+  const std::vector<std::string> names = {
+      "drawn_graphvec", "drawn_graphmat", "drawn_graphfun", "drawn_graphxy", "drawn_graphxm",
+      "drawn_graphmm",  "drawn_graphmm1", "drawn_plotmat",  "drawn_plotfun", "drawn_plotxyz"};
+  auto at = [&](const std::string& name) { return dir.file(name); };
+  auto got = run_console([&] {
+    graphvec(y, n, "graphvec", "i", "y", at(names[0]).c_str());
+    graphmat(Y, m, n, "graphmat", "", "", at(names[1]).c_str());
+    graphfun(
+        -2, 2, "graphfun", "x", "", [](Real t) { return t * t * t - t; }, at(names[2]).c_str());
+    graphxy(x, y, n, "graphxy", "x", "sin x", at(names[3]).c_str());
+    graphxm(x, Y, m, n, "graphxm", "", "", at(names[4]).c_str());
+    graphmm(X, Y, m, n, "graphmm", "", "", at(names[5]).c_str(), 0);
+    graphmm(W, W, 8, 2, "graphmm, one colour a curve", "", "", at(names[6]).c_str(), 1);
+    plotmat(Z, n, m, "plotmat", "", "", "z", at(names[7]).c_str());
+    plotfun(
+        -1, 1, -1, 1, "plotfun", "x", "y", "z", [](Real s, Real t) { return s * s - t * t; },
+        at(names[8]).c_str());
+    plotxyz(x, g, Z, n, m, "plotxyz", "x", "y", "z", at(names[9]).c_str());
+  });
+  ASSERT_EQ(got.status, 0) << got.out;
+  zemik_test::octave_result run;
+  const auto coloured = zemik_test::draw_scripts(names, dir.path(), run);
+  ASSERT_EQ(run.status, 0) << run.out << run.errors;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(zemik_test::is_png_picture(dir.file(name + ".png")));
+    ASSERT_EQ(coloured.count(name), 1u) << run.out << run.errors;
+    EXPECT_GE(coloured.at(name), zemik_test::least_coloured_pixels);
+  }
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // generalised inverse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console.h"
 #include "owned.h"
@@ -30,6 +32,63 @@ TEST(Relaxation, GaussSeidelAndOverRelaxation) {
     freevec(b);
     freevec(x);
   }
+}
+
+// The relaxation factor sets the rate: on the second-difference matrix of
+// order 10, Gauss-Seidel (alpha = 1) converges at cos^2(pi/11) a sweep and
+// alpha = 2 / (1 + sin(pi/11)) is about the best. The counts are those of a
+// double-precision transcription of the sweep with the same stopping rule.
+int reference_sweeps(int n, Real alpha, Real tol, int limit) {
+  const double a = static_cast<double>(alpha);
+  std::vector<double> x(static_cast<std::size_t>(n) + 1, 0.0);
+  auto entry = [](int i, int j) { return i == j ? 2.0 : (i - j == 1 || j - i == 1) ? -1.0 : 0.0; };
+  for (int k = 1; k <= limit; ++k) {
+    for (int i = 1; i <= n; ++i) {
+      double xi = (1 - a) * x[i] + a * 1.0 / entry(i, i);
+      for (int j = 1; j <= n; ++j)
+        if (j != i) xi -= a * entry(i, j) * x[j] / entry(i, i);
+      x[i] = xi;
+    }
+    double worst = 0;
+    for (int i = 1; i <= n; ++i) {
+      double r = 1.0;
+      for (int j = 1; j <= n; ++j) r -= entry(i, j) * x[j];
+      worst = std::max(worst, std::fabs(r));
+    }
+    if (worst < static_cast<double>(tol)) return k;
+  }
+  return limit;
+}
+
+TEST(Relaxation, FactorChangesTheSweepCount) {
+  const int n = 10, limit = 1000;
+  const Real tol = 1e-3f;
+  // The single-precision residual may cross tol one sweep before or after
+  // the double one.
+  const int crossing = 1;
+  owned<matrix> A(n, n);
+  owned<vector> b(n);
+  for (int i = 1; i <= n; ++i) {
+    A[i][i] = 2;
+    if (i > 1) A[i][i - 1] = -1;
+    if (i < n) A[i][i + 1] = -1;
+    b[i] = 1;
+  }
+  const Real best = static_cast<Real>(2 / (1 + std::sin(std::acos(-1.0) / 11)));
+  std::vector<int> counts;
+  for (Real alpha : {0.8f, 1.0f, 1.1f, 1.3f, best}) {
+    SCOPED_TRACE(alpha);
+    owned<vector> x(n);
+    const int want = reference_sweeps(n, alpha, tol, limit);
+    ASSERT_LT(want, limit);
+    const int got = sr(x, A, b, alpha, tol, n, limit);
+    EXPECT_NEAR(got, want, crossing);
+    EXPECT_LT(residual(A, b, x, n), tol);
+    counts.push_back(want);
+  }
+  // The counts fall with the factor up to the best one, far more than the
+  // tolerance above: a sweep that ignored the factor would fail.
+  for (std::size_t k = 1; k < counts.size(); ++k) EXPECT_GT(counts[k - 1], counts[k] + 2 * crossing);
 }
 
 TEST(Relaxation, ZeroDiagonalAndSweepLimit) {

@@ -194,6 +194,7 @@ Real counting_g(Real x, Real y) {
 
 TEST(Poisson, UserFunctionsAreAskedWhereTheyApply) {
   const int m = 5, n = 3, q = 4;
+  f_calls = g_calls = misplaced = 0;  // counted afresh on every run of the test
   grid G(m, n);
   EXPECT_EQ(G.solve(side_a, side_b, q, 0, counting_f, counting_g), q);
   EXPECT_EQ(misplaced, 0);

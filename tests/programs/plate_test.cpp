@@ -1,6 +1,6 @@
 // plate_deflection run as a user runs it: the transcript, the figures it
 // shows, and the surface script it writes, run in Octave with a recording
-// stand-in for mesh.
+// stand-in for mesh and drawn for real.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console.h"
+#include "drawing.h"
 #include "octave.h"
 #include "transcripts.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 namespace pd = transcripts::plate_deflection;
 using transcripts::menu;
+using transcripts::shown_value;
 
 const std::string plate = std::string(ZEMIK_BIN_DIR) + "/plate_deflection";
 
@@ -29,14 +31,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-// The number shown after "name = " in a transcript, from the given position.
-double shown_value(const std::string& out, const std::string& name, std::size_t& from) {
-  const std::size_t at = out.find("\n" + name + " = ", from);
-  if (at == std::string::npos) return -1;
-  from = at + 1;
-  return std::stod(out.substr(at + name.size() + 4));
 }
 
 TEST(PlateDeflection, Transcripts) {
@@ -76,7 +70,7 @@ TEST(PlateDeflection, ShownFiguresAreSound) {
     EXPECT_GE(sweeps, 1);
     EXPECT_LT(sweeps, 500);  // converged before the limit
   }
-  // 2 / (1 + sqrt(1 - mu^2)), mu = (cos(pi/21) + cos(pi/21)) / 2, for a
+  // 2 / (1 + sqrt(1 - mu^2)), mu = (cos(pi/20) + cos(pi/20)) / 2, for a
   // square grid of 20 x 20 interior points: 1.72946...
   EXPECT_NEAR(alpha, 1.7295, 1e-3);
   // The series solution of a simply supported square plate gives about
@@ -150,6 +144,19 @@ TEST(PlateDeflection, SurfaceScriptRunsInOctave) {
   EXPECT_TRUE(j == 10 || j == 11) << j;
   EXPECT_EQ(lines[1], "title Deflection of a Plate under Area Load");
   EXPECT_EQ(lines[4], "zlabel u (m)");
+}
+
+TEST(PlateDeflection, SurfaceScriptDrawsInOctave) {
+  if (!zemik_test::drawing_available()) GTEST_SKIP() << zemik_test::no_drawing;
+  temp_dir dir;
+  auto r = run_program(plate, "", dir.path());
+  ASSERT_EQ(r.status, 0);
+  zemik_test::octave_result run;
+  const auto coloured = zemik_test::draw_scripts({"fig972"}, dir.path(), run);
+  ASSERT_EQ(run.status, 0) << run.out << run.errors;
+  EXPECT_TRUE(zemik_test::is_png_picture(dir.file("fig972.png")));
+  ASSERT_EQ(coloured.count("fig972"), 1u) << run.out << run.errors;
+  EXPECT_GE(coloured.at("fig972"), zemik_test::least_coloured_pixels);
 }
 
 }  // namespace

@@ -10,6 +10,15 @@ namespace transcripts {
 
 const std::string menu = "\nSave, Append, Print, eXit, press Enter to continue ... ";
 
+// The number shown after "name = " in a transcript, searched from the given
+// position, which is moved past it; -1 when it is not there.
+inline double shown_value(const std::string& out, const std::string& name, std::size_t& from) {
+  const std::size_t at = out.find("\n" + name + " = ", from);
+  if (at == std::string::npos) return -1;
+  from = at + 1;
+  return std::stod(out.substr(at + name.size() + 4));
+}
+
 namespace condition_number {
 
 const std::string banner = "\nExample 2.5.3: Condition Number\n";
