@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "console.h"
+#include "owned.h"
 #include "internal.h"
 #include "reports.h"
 #include "octave.h"
 #include "zemik.h"
 
 using namespace zemik;
+using zemik_test::owned;
 using zemik_test::read_file;
 using zemik_test::run_console;
 using zemik_test::temp_dir;
@@ -81,22 +83,16 @@ void write_text(const std::string& path, const std::string& text) {
 // One array of each kind, with rows longer than 7 elements and values that
 // "%g" rounds; freed when the object goes.
 struct sample_arrays {
-  vector v = vec(9, "1.5 -2 3e-05 4 5 6 7 8 123456");
-  cvector z = cvec(3, "1 -2, 0 0, -3.25 1e+10");
-  matrix A = mat(3, 15, "");
-  cmatrix Z = cmat(2, 9, "");
+  owned<vector> v{vec(9, "1.5 -2 3e-05 4 5 6 7 8 123456")};
+  owned<cvector> z{cvec(3, "1 -2, 0 0, -3.25 1e+10")};
+  owned<matrix> A{3, 15};
+  owned<cmatrix> Z{2, 9};
   sample_arrays() {
     for (int i = 1; i <= 3; ++i)
       for (int j = 1; j <= 15; ++j) A[i][j] = static_cast<Real>(i * 100 + j) / 7;
     for (int i = 1; i <= 2; ++i)
       for (int j = 1; j <= 9; ++j)
         Z[i][j] = {static_cast<Real>(i - j), static_cast<Real>(i * j) / 3};
-  }
-  ~sample_arrays() {
-    freevec(v);
-    freecvec(z);
-    freemat(A, 3);
-    freecmat(Z, 2);
   }
   // Appends every block to the file, in the order v, z, A, Z.
   void write(const std::string& file) const {
@@ -135,13 +131,13 @@ TEST(Writers, BlockLayouts) {
     std::function<void()> write;
     const char* text;
   };
-  vector x = vec(3, "1,2,3");
-  matrix A = mat(2, 2, "100 -200, -200 401");
-  matrix R7 = mat(1, 7, "1 2 3 4 5 6 7");
-  matrix R8 = mat(2, 8, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16");
-  matrix R15 = mat(1, 15, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15");
-  cvector z = cvec(2, "1 -2, 0.5 3e-07");
-  cmatrix Z = cmat(2, 8, "1 -1 2 2 3 3 4 4 5 5 6 6 7 7 8 -8 9 9 0 0 0 0 0 0 0 0 0 0 0 0 -1 1");
+  owned<vector> x(vec(3, "1,2,3"));
+  owned<matrix> A(mat(2, 2, "100 -200, -200 401"), 2);
+  owned<matrix> R7(mat(1, 7, "1 2 3 4 5 6 7"), 1);
+  owned<matrix> R8(mat(2, 8, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16"), 2);
+  owned<matrix> R15(mat(1, 15, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15"), 1);
+  owned<cvector> z(cvec(2, "1 -2, 0.5 3e-07"));
+  owned<cmatrix> Z(cmat(2, 8, "1 -1 2 2 3 3 4 4 5 5 6 6 7 7 8 -8 9 9 0 0 0 0 0 0 0 0 0 0 0 0 -1 1"), 2);
   const layout cases[] = {
       {"vector", [&] { putvec(x, 3, "x", file.c_str(), 1); }, "3;\nx = [\n1\n2\n3\n];\n"},
       {"matrix", [&] { putmat(A, 2, 2, "A", file.c_str(), 1); },
@@ -163,27 +159,18 @@ TEST(Writers, BlockLayouts) {
     c.write();
     EXPECT_EQ(read_file(file + ".m"), c.text);
   }
-  freevec(x);
-  freemat(A, 2);
-  freemat(R7, 1);
-  freemat(R8, 2);
-  freemat(R15, 1);
-  freecvec(z);
-  freecmat(Z, 2);
 }
 
 TEST(Writers, AppendModeCollectsBlocksThatReadBackInTurn) {
   temp_dir dir;
   const std::string file = dir.file("both.txt");  // completed to both.m
-  vector x = vec(3, "1,2,3");
-  vector y = vec(2, "-4.5,1e-20");
+  owned<vector> x(vec(3, "1,2,3"));
+  owned<vector> y(vec(2, "-4.5,1e-20"));
   putvec(x, 3, "x", file.c_str(), 1);
   putvec(y, 2, "y", file.c_str(), 0);
   EXPECT_EQ(read_file(dir.file("both.m")), "3;\nx = [\n1\n2\n3\n];\n2;\ny = [\n-4.5\n1e-20\n];\n");
   putvec(y, 2, "y", file.c_str(), 1);  // mode 1 empties the file first
   EXPECT_EQ(read_file(dir.file("both.m")), "2;\ny = [\n-4.5\n1e-20\n];\n");
-  freevec(x);
-  freevec(y);
 }
 
 // Every writer's block comes back from its reader, several blocks in one
@@ -240,8 +227,8 @@ TEST(Readers, RoundTripOfEveryKindInOneFile) {
 TEST(Writers, FileThatCannotBeOpenedIsReportedWithTheCompletedName) {
   temp_dir dir;
   const std::string file = dir.file("missing/out.txt");
-  vector v = vec(2, "1 2");
-  matrix A = mat(1, 1, "5");
+  owned<vector> v(vec(2, "1 2"));
+  owned<matrix> A(mat(1, 1, "5"), 1);
   auto got = run_console(
       [&] {
         putvec(v, 2, "v", file.c_str(), 1);
@@ -253,8 +240,6 @@ TEST(Writers, FileThatCannotBeOpenedIsReportedWithTheCompletedName) {
   EXPECT_EQ(got.status, 0);
   EXPECT_EQ(got.out, error_report(102, "putvec", message) + error_report(102, "putmat", message));
   EXPECT_FALSE(zemik_test::file_exists(dir.file("missing")));
-  freevec(v);
-  freemat(A, 1);
 }
 
 // Counts are checked after the file is opened; going on writes the count
@@ -262,9 +247,9 @@ TEST(Writers, FileThatCannotBeOpenedIsReportedWithTheCompletedName) {
 TEST(Writers, BadCountsWriteTheHeadOfTheBlockOnly) {
   temp_dir dir;
   const std::string file = dir.file("bad");
-  vector v = vec(1, "7");
-  matrix A = mat(1, 1, "7");
-  cvector z = cvec(1, "7 1");
+  owned<vector> v(vec(1, "7"));
+  owned<matrix> A(mat(1, 1, "7"), 1);
+  owned<cvector> z(cvec(1, "7 1"));
   struct bad {
     std::function<void()> write;
     std::string reports;
@@ -287,9 +272,6 @@ TEST(Writers, BadCountsWriteTheHeadOfTheBlockOnly) {
   }
   // x at the report ends the program, as at every report.
   EXPECT_EQ(run_console([&] { putvec(v, 0, "v", file.c_str(), 1); }, "x").status, 1);
-  freevec(v);
-  freemat(A, 1);
-  freecvec(z);
 }
 
 TEST(Readers, NullStreamIsReportedAndGivesNothing) {
@@ -373,7 +355,6 @@ TEST(Readers, DamagedBlocksAreReported) {
             vector v = getvec(in.f, &n);
             m = 0;
             for (int i = 1; i <= n; ++i) values.push_back(v[i]);
-            freevec(v);
           }
           std::printf("|%i %i", m, n);
           for (float x : values) std::printf(" %g", static_cast<double>(x));
@@ -394,10 +375,10 @@ TEST(Readers, EveryTruncationOfABlock) {
   temp_dir dir;
   const std::string full = dir.file("full.m");
   const std::string cut = dir.file("cut.m");
-  vector v = vec(9, "1 -2.5 3 4 5 6 7 8 9");
-  cvector z = cvec(2, "1 -2, 3.5 4");
-  matrix A = mat(2, 8, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16.25");
-  cmatrix Z = cmat(1, 8, "1 1 2 2 3 3 4 4 5 5 6 6 7 7 8 -8");
+  owned<vector> v(vec(9, "1 -2.5 3 4 5 6 7 8 9"));
+  owned<cvector> z(cvec(2, "1 -2, 3.5 4"));
+  owned<matrix> A(mat(2, 8, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16.25"), 2);
+  owned<cmatrix> Z(cmat(1, 8, "1 1 2 2 3 3 4 4 5 5 6 6 7 7 8 -8"), 1);
   struct kind {
     const char* name;
     std::function<void()> write;
@@ -518,10 +499,6 @@ TEST(Readers, EveryTruncationOfABlock) {
       }
     }
   }
-  freevec(v);
-  freecvec(z);
-  freemat(A, 2);
-  freecmat(Z, 1);
 }
 
 // A huge row count with no columns is refused before any row is made: the
@@ -610,14 +587,12 @@ TEST(Readers, LargeBlocksThroughAPipe) {
   int wrong = 0;
   for (int i = 1; i <= n; ++i) wrong += v[i] != static_cast<Real>(i % 97);
   EXPECT_EQ(wrong, 0);
-  freevec(v);
   matrix A = getmat(in.f, &m, &count);
   ASSERT_EQ(m, 2);
   ASSERT_EQ(count, 524289);
   for (int i = 1; i <= 2; ++i)
     for (int j = 1; j <= 524289; ++j) wrong += A[i][j] != static_cast<Real>((i * j) % 89);
   EXPECT_EQ(wrong, 0);
-  freemat(A, 2);
   EXPECT_FALSE(getvec(in.f, &count));  // the clean end of the pipe
 }
 
@@ -729,7 +704,6 @@ TEST(Getsvec, ReadsFromTheCurrentPosition) {
   EXPECT_STREQ(S[1], "first note\n");
   EXPECT_STREQ(S[2], "second\n");
   freesvec(S, m);
-  freevec(x);
   EXPECT_FALSE(getsvec(in.f, &m, &n));  // clean end of file
   EXPECT_EQ(m, 0);
 }

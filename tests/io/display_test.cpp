@@ -66,13 +66,12 @@ std::string A_table(const std::string& tl, const std::string& tr, const std::str
 }
 
 TEST(Table, TwoByTwoOnTheConsoleAndOnAnotherStream) {
-  matrix A = mat(2, 2, A_text);
+  owned<matrix> A(mat(2, 2, A_text), 2);
   auto got = run_console([&] { showmat("A", A, 2, 2, 0); }, "\n");
   EXPECT_EQ(got.status, 0);
   EXPECT_EQ(got.out, A_table(TL, TR, BL, BR, V, "\u2500") + menu);
   EXPECT_EQ(listed([&](std::FILE* f) { listmat(f, "A", A, 2, 2, 0); }),
             A_table(" ", " ", " ", " ", "|", "-"));
-  freemat(A, 2);
 }
 
 TEST(Table, OneByOneIsOneLine) {
@@ -81,9 +80,8 @@ TEST(Table, OneByOneIsOneLine) {
   got = run_console([] { showcval("z", {1.5f, -0.25f}); }, "\n");
   EXPECT_EQ(got.out, "\nz = 1.5-0.25j\n" + menu);
   EXPECT_EQ(listed([](std::FILE* f) {
-              matrix A = mat(1, 1, "1e-07");
+              owned<matrix> A(mat(1, 1, "1e-07"), 1);
               listmat(f, "tiny", A, 1, 1, 1);
-              freemat(A, 1);
             }),
             "\ntiny = 1e-07\n");
 }
@@ -91,7 +89,7 @@ TEST(Table, OneByOneIsOneLine) {
 // A column vector of 30 rows: row numbers every 5th row, a pause before
 // row 21, the name on row 15.
 TEST(Table, ThirtyRowColumnVector) {
-  vector v = vec(30, "");
+  owned<vector> v(30);
   for (int i = 1; i <= 30; ++i) v[i] = static_cast<Real>(i) / 4;
   // The table with the given frame; the pause before row 21 (on the console
   // whatever the stream) is left out when pauses go elsewhere.
@@ -118,11 +116,10 @@ TEST(Table, ThirtyRowColumnVector) {
   EXPECT_EQ(got.out, table(TL, TR, BL, BR, V, "\u2500", true) + menu);
   got = run_console(
       [&] {
-        matrix A = mat(1, 30, "");
+        owned<matrix> A(1, 30);
         for (int j = 1; j <= 30; ++j) A[1][j] = v[j];
         const std::string text = listed([&](std::FILE* f) { listmat(f, "v", A, 1, 30, 1); });
         std::printf("|%s", text.c_str());
-        freemat(A, 1);
       },
       "\n");
   EXPECT_EQ(got.out, pause + "|" + table(" ", " ", " ", " ", "|", "-", false));
@@ -130,14 +127,13 @@ TEST(Table, ThirtyRowColumnVector) {
   got = run_console([&] { showvec("v", v, 10, 0); }, "\n");
   EXPECT_EQ(got.out.find(pause), std::string::npos);
   EXPECT_NE(got.out.find(V + "        2.5 " + V + "\n"), std::string::npos) << got.out;
-  freevec(v);
 }
 
 // Seven real columns under a one-letter name: pages of 5 and 2 columns with
 // a pause between them and the name on the first page only. The printer gets
 // the same pages in the plain set, the pause still on the console.
 TEST(Table, WideMatrixInPages) {
-  matrix A = mat(2, 7, "1 2 3 4 5 6 7 8 9 10 11 12 13 14");
+  owned<matrix> A(mat(2, 7, "1 2 3 4 5 6 7 8 9 10 11 12 13 14"), 2);
   struct set {
     std::string tl, tr, bl, br, v, h;
   };
@@ -170,13 +166,12 @@ TEST(Table, WideMatrixInPages) {
       "\np\n\n");
   EXPECT_EQ(got.out, first(console) + pause + second(console) + menu + pause);
   EXPECT_EQ(read_file(dir.file("prn")), first(plain) + second(plain));
-  freemat(A, 2);
 }
 
 // Complex tables: 24 characters to a column, two columns to a page for a
 // one-letter name.
 TEST(Table, ComplexVectorAndPages) {
-  cvector z = cvec(2, "10000 0, 0.0001 0");
+  owned<cvector> z(cvec(2, "10000 0, 0.0001 0"));
   auto got = run_console([&] { showcvec("roots", z, 2, 0); }, "\n");
   const std::string h24 = times("\u2500", 24);
   EXPECT_EQ(got.out, "\n" + blanks(8) + TL + h24 + TR + "\n" + "roots = " + V +
@@ -189,7 +184,7 @@ TEST(Table, ComplexVectorAndPages) {
                          times("\u2500", 47) + TR + "\nz = " + V +
                          "      1e+04         +0j     0.0001         +0j " + V + "\n" + blanks(4) +
                          BL + times("\u2500", 47) + BR + "\n" + menu);
-  cmatrix Z = cmat(1, 3, "1 -1 2 -2 3 -3");
+  owned<cmatrix> Z(cmat(1, 3, "1 -1 2 -2 3 -3"), 1);
   got = run_console(
       [&] {
         const std::string text = listed([&](std::FILE* f) { listcmat(f, "Z", Z, 1, 3, 0); });
@@ -202,13 +197,11 @@ TEST(Table, ComplexVectorAndPages) {
                          " " + times("-", 47) + " \n" + "\n" + blanks(15) + "  3\n" + blanks(4) +
                          " " + times("-", 24) + " \n" + blanks(4) + "|          3         -3j |\n" +
                          blanks(4) + " " + times("-", 24) + " \n");
-  freecvec(z);
-  freecmat(Z, 1);
 }
 
 // A name too long for even one column still shows every column, one a page.
 TEST(Table, LongNameStillPages) {
-  matrix A = mat(2, 2, A_text);
+  owned<matrix> A(mat(2, 2, A_text), 2);
   const std::string name(90, 'n');
   auto got = run_console([&] { showmat(name.c_str(), A, 2, 2, 0); }, "\n\n", 10);
   EXPECT_EQ(got.status, 0);
@@ -216,21 +209,19 @@ TEST(Table, LongNameStillPages) {
   EXPECT_NE(got.out.find(blanks(93) + V + "        401 " + V), std::string::npos);
   // The end of input answers every pause and the menu.
   EXPECT_EQ(run_console([&] { showmat(name.c_str(), A, 2, 2, 0); }, "", 10).status, 0);
-  freemat(A, 2);
 }
 
 TEST(Table, WidthsCountCharactersNotBytes) {
   auto got = run_console([] { showval("\u03b1", 2.f); }, "\n");
   EXPECT_EQ(got.out, "\n\u03b1 = 2\n" + menu);
-  matrix A = mat(2, 1, "1 2");
+  owned<matrix> A(mat(2, 1, "1 2"), 2);
   got = run_console([&] { showmat("\u03b1\u03b2", A, 2, 1, 0); }, "\n");
   // Label width 5: the second row is indented by five blanks.
   EXPECT_NE(got.out.find("\n" + blanks(5) + V + "          2 " + V), std::string::npos);
-  freemat(A, 2);
 }
 
 TEST(Menu, EnterContinuesAndXExits) {
-  matrix A = mat(2, 2, A_text);
+  owned<matrix> A(mat(2, 2, A_text), 2);
   struct answer {
     const char* input;
     bool exits;
@@ -247,14 +238,13 @@ TEST(Menu, EnterContinuesAndXExits) {
     EXPECT_EQ(got.status, 0);
     EXPECT_EQ(got.out, A_table(TL, TR, BL, BR, V, "\u2500") + menu + (a.exits ? "" : "|after"));
   }
-  freemat(A, 2);
 }
 
 TEST(Menu, SaveAppendAndTheRememberedNames) {
   temp_dir dir;
-  matrix A = mat(2, 2, A_text);
-  matrix B = mat(2, 2, "1 2 3 4");
-  cvector z = cvec(1, "1 -2");
+  owned<matrix> A(mat(2, 2, A_text), 2);
+  owned<matrix> B(mat(2, 2, "1 2 3 4"), 2);
+  owned<cvector> z(cvec(1, "1 -2"));
   auto got = run_console(
       [&] {
         if (chdir(dir.path().c_str()) != 0) return;
@@ -277,14 +267,11 @@ TEST(Menu, SaveAppendAndTheRememberedNames) {
   // Names are remembered as typed, before completion; each kind has its own.
   EXPECT_EQ(offered, "temp.m,temp.m,result.dat,temp.m,result.dat,");
   EXPECT_FALSE(file_exists(dir.file("prn")));
-  freemat(A, 2);
-  freemat(B, 2);
-  freecvec(z);
 }
 
 TEST(Menu, SavematRemembersInTheCallersBuffer) {
   temp_dir dir;
-  matrix A = mat(1, 2, "1 2");
+  owned<matrix> A(mat(1, 2, "1 2"), 1);
   const std::string long_name(120, 'L');
   auto got = run_console(
       [&] {
@@ -303,7 +290,6 @@ TEST(Menu, SavematRemembersInTheCallersBuffer) {
   EXPECT_EQ(read_file(dir.file("first.m")), "1;\n2;\nA = [\n1 2\n];\n");
   EXPECT_EQ(read_file(dir.file("out.m")), "1;\n2;\nB = [\n1 2\n];\n");
   EXPECT_EQ(read_file(dir.file(long_name + ".m")), "1;\n2;\nC = [\n1 2\n];\n");
-  freemat(A, 1);
 }
 
 // Answers typed with CR LF line ends lose the carriage return with the line
@@ -311,7 +297,7 @@ TEST(Menu, SavematRemembersInTheCallersBuffer) {
 // remembered without it.
 TEST(Menu, CarriageReturnsAreNotPartOfAnswers) {
   temp_dir dir;
-  matrix A = mat(1, 1, "5");
+  owned<matrix> A(mat(1, 1, "5"), 1);
   auto got = run_console(
       [&] {
         if (chdir(dir.path().c_str()) != 0) return;
@@ -325,7 +311,6 @@ TEST(Menu, CarriageReturnsAreNotPartOfAnswers) {
   EXPECT_EQ(read_file(dir.file("out.m")), "1;\n1;\nB = [\n5\n];\n1;\n1;\nC = [\n5\n];\n");
   EXPECT_EQ(got.out.find('\r'), std::string::npos);
   EXPECT_FALSE(file_exists(dir.file("\r.m")));
-  freemat(A, 1);
 }
 
 // A saved block assigns to a variable that Matlab and Octave accept, made from
@@ -446,9 +431,9 @@ TEST(Menu, OctaveRunsTheBlockSavedUnderAnyShownName) {
 // kept open: listings accumulate after what was there.
 TEST(Printer, ListingsAccumulateInPrn) {
   temp_dir dir;
-  vector v = vec(2, "1 2");
-  cvector z = cvec(2, "1 2, 3 -4");
-  matrix B = mat(2, 2, "1 2 3 4");
+  owned<vector> v(vec(2, "1 2"));
+  owned<cvector> z(cvec(2, "1 2, 3 -4"));
+  owned<matrix> B(mat(2, 2, "1 2 3 4"), 2);
   const std::string before = "earlier listing\n";
   {
     std::FILE* f = std::fopen(dir.file("prn").c_str(), "w");
@@ -477,14 +462,11 @@ TEST(Printer, ListingsAccumulateInPrn) {
       numbers + border24 + "B = |          1           2 |\n" + blanks(4) +
       "|          3           4 |\n" + border24 + z_table + "\nw = 0-1j\n" + z_table;
   EXPECT_EQ(read_file(dir.file("prn")), expected);
-  freevec(v);
-  freecvec(z);
-  freemat(B, 2);
 }
 
 TEST(Printer, NoPrnWithoutPrintingAndAReportWhenItCannotBeOpened) {
   temp_dir dir;
-  matrix A = mat(1, 1, "1");
+  owned<matrix> A(mat(1, 1, "1"), 1);
   auto got = run_console(
       [&] {
         if (chdir(dir.path().c_str()) != 0) return;
@@ -506,12 +488,11 @@ TEST(Printer, NoPrnWithoutPrintingAndAReportWhenItCannotBeOpened) {
   EXPECT_EQ(got.out, "\nA = 1\n" + menu +
                          "\n*** ZEMIK error 102 in function openprn.\n    Could not output to "
                          "file prn. ***\n\nEnter x to exit, or c to continue ... |after");
-  freemat(A, 1);
 }
 
 TEST(Display, CountChecks) {
-  vector v = vec(1, "1");
-  cvector z = cvec(1, "1 1");
+  owned<vector> v(vec(1, "1"));
+  owned<cvector> z(cvec(1, "1 1"));
   const std::string tail = ". ***\n\nEnter x to exit, or c to continue ... ";
   auto got = run_console(
       [&] {
@@ -535,8 +516,6 @@ TEST(Display, CountChecks) {
                 "\n*** ZEMIK error 100 in function listcvec.\n    Argument 3 out of range. The "
                 "value was 0" +
                 tail);
-  freevec(v);
-  freecvec(z);
 }
 
 TEST(Prompt, FormsDefaultsAndRange) {

@@ -70,22 +70,21 @@ TEST(Writers, FilesThatCannotBeWritten) {
 
 TEST(Graphs, CurveOfAVector) {
   temp_dir dir;
-  vector y = vec(3, "1 -2.5 3e+06");
+  owned<vector> y(vec(3, "1 -2.5 3e+06"));
   const std::string name = dir.file("out.m");
   auto got = run_console([&] { graphvec(y, 3, "T", "", "", dir.file("out").c_str()); });
   EXPECT_EQ(got.out, announced(name));
   EXPECT_EQ(read_file(name),
             "clear y\n3;\ny = [\n1\n-2.5\n3e+06\n];\nplot(y)\ntitle('T')\nbox on\n");
-  freevec(y);
 }
 
 TEST(Graphs, CurvesOfMatrices) {
   temp_dir dir;
   const std::string file = dir.file("g.dat"), name = dir.file("g.m");
-  vector x = vec(2, "0 1");
-  matrix Y = mat(2, 2, "1 2 3 4");
-  matrix X = mat(7, 2, "");
-  matrix Y7 = mat(7, 2, "");
+  owned<vector> x(vec(2, "0 1"));
+  owned<matrix> Y(mat(2, 2, "1 2 3 4"), 2);
+  owned<matrix> X(7, 2);
+  owned<matrix> Y7(7, 2);
   struct script {
     const char* what;
     std::function<void()> draw;
@@ -120,18 +119,14 @@ TEST(Graphs, CurvesOfMatrices) {
     EXPECT_EQ(got.out, announced(name));
     EXPECT_EQ(read_file(name), s.text);
   }
-  freevec(x);
-  freemat(Y, 2);
-  freemat(X, 7);
-  freemat(Y7, 7);
 }
 
 // The grid surface: Z written as its transpose, n x m.
 TEST(Graphs, SurfaceOverAGrid) {
   temp_dir dir;
-  vector x = vec(3, "0 1 2");
-  vector y = vec(2, "10 20");
-  matrix Z = mat(3, 2, "1 2 3 4 5 6");
+  owned<vector> x(vec(3, "0 1 2"));
+  owned<vector> y(vec(2, "10 20"));
+  owned<matrix> Z(mat(3, 2, "1 2 3 4 5 6"), 3);
   auto got = run_console([&] {
     plotxyz(x, y, Z, 3, 2, "Deflection", "x (m)", "y (m)", "u (m)", dir.file("fig972").c_str());
   });
@@ -140,9 +135,6 @@ TEST(Graphs, SurfaceOverAGrid) {
             "clear x y Z\n3;\nx = [\n0\n1\n2\n];\n2;\ny = [\n10\n20\n];\n2;\n3;\nZ = [\n1 3 5\n"
             "2 4 6\n];\nmesh(x,y,Z)\ntitle('Deflection')\nxlabel('x (m)')\nylabel('y (m)')\n"
             "zlabel('u (m)')\n");
-  freevec(x);
-  freevec(y);
-  freemat(Z, 3);
 }
 
 int calls = 0;
@@ -185,8 +177,6 @@ TEST(Graphs, SampledFunctions) {
     std::snprintf(want, sizeof want, "%g", static_cast<double>(xi * xi));
     EXPECT_EQ(y[i], static_cast<Real>(std::strtod(want, nullptr))) << i;
   }
-  freevec(x);
-  freevec(y);
 
   got = run_console([&] {
     calls = 0;
@@ -208,16 +198,13 @@ TEST(Graphs, SampledFunctions) {
   EXPECT_EQ(y[11], 0.1f);
   EXPECT_EQ(Z[11][2], 1.1f);  // Z(j, i) = f(x[i], y[j]) = 10 x[i] + y[j]
   EXPECT_EQ(Z[2][11], 10.01f);
-  freevec(x);
-  freevec(y);
-  freemat(Z, 61);
 }
 
 TEST(Graphs, CountChecks) {
   temp_dir dir;
   const std::string file = dir.file("c");
-  vector v = vec(2, "1 2");
-  matrix A = mat(2, 2, "1 2 3 4");
+  owned<vector> v(vec(2, "1 2"));
+  owned<matrix> A(mat(2, 2, "1 2 3 4"), 2);
   auto report = [](const char* fname, int argno, int value) {
     return zemik_test::argument_report(fname, argno, std::to_string(value));
   };
@@ -255,8 +242,6 @@ TEST(Graphs, CountChecks) {
     EXPECT_EQ(got.out, c.reports + (c.written ? announced(file + ".m") : ""));
     EXPECT_EQ(file_exists(file + ".m"), c.written);
   }
-  freevec(v);
-  freemat(A, 2);
 }
 
 // Every kind of script run by Octave with the drawing and labelling functions
@@ -283,13 +268,13 @@ TEST(Octave, RunsEveryKindOfScript) {
                  f, f);
     std::fclose(out);
   }
-  vector v = vec(3, "1 2 3");
-  vector x = vec(3, "0 0.5 1");
-  vector y = vec(2, "10 20");
-  matrix Y = mat(2, 3, "1 2 3 4 5 6");
-  matrix X = mat(2, 3, "0 1 2 0 1 2");
-  matrix Z = mat(3, 2, "1 2 3 4 5 6");
-  matrix W = mat(8, 2, "");
+  owned<vector> v(vec(3, "1 2 3"));
+  owned<vector> x(vec(3, "0 0.5 1"));
+  owned<vector> y(vec(2, "10 20"));
+  owned<matrix> Y(mat(2, 3, "1 2 3 4 5 6"), 2);
+  owned<matrix> X(mat(2, 3, "0 1 2 0 1 2"), 2);
+  owned<matrix> Z(mat(3, 2, "1 2 3 4 5 6"), 3);
+  owned<matrix> W(8, 2);
   for (int i = 1; i <= 8; ++i) W[i][1] = W[i][2] = static_cast<Real>(i);
   auto at = [&](const char* name) { return dir.file(name); };
   auto got = run_console([&] {
@@ -347,13 +332,6 @@ TEST(Octave, RunsEveryKindOfScript) {
   // Z(j, i) = x[i] + 10 y[j]: the first column runs over y, the last value is 21.
   EXPECT_NE(line.find("] [61x61: 0 0.333333"), std::string::npos) << line;
   EXPECT_EQ(line.substr(line.size() - 4), " 21]");
-  freevec(v);
-  freevec(x);
-  freevec(y);
-  freemat(Y, 2);
-  freemat(X, 2);
-  freemat(Z, 3);
-  freemat(W, 8);
 }
 
 // One script from each graph routine drawn by Octave into an image: the

@@ -22,15 +22,12 @@ namespace {
 TEST(Relaxation, GaussSeidelAndOverRelaxation) {
   for (Real alpha : {1.0f, 1.1f}) {
     SCOPED_TRACE(alpha);
-    matrix A = mat(2, 2, "4 1, 1 3");
-    vector b = vec(2, "1 2"), x = vec(2, "0 0");
+    owned<matrix> A(mat(2, 2, "4 1, 1 3"), 2);
+    owned<vector> b(vec(2, "1 2")), x(vec(2, "0 0"));
     EXPECT_EQ(sr(x, A, b, alpha, 0.00001f, 2, 100), 6);
     EXPECT_NEAR(x[1], 1.0 / 11, 1e-5);
     EXPECT_NEAR(x[2], 7.0 / 11, 1e-5);
     EXPECT_LT(residual(A, b, x, 2), 0.00001f);
-    freemat(A, 2);
-    freevec(b);
-    freevec(x);
   }
 }
 
@@ -92,65 +89,55 @@ TEST(Relaxation, FactorChangesTheSweepCount) {
 }
 
 TEST(Relaxation, ZeroDiagonalAndSweepLimit) {
-  matrix A = mat(2, 2, "4 1, 1 0"), D = mat(2, 2, "4 1, 1 3");
-  vector b = vec(2, "1 2"), x = vec(2, "7 8");
+  owned<matrix> A(mat(2, 2, "4 1, 1 0"), 2), D(mat(2, 2, "4 1, 1 3"), 2);
+  owned<vector> b(vec(2, "1 2")), x(vec(2, "7 8"));
   EXPECT_EQ(sr(x, A, b, 1, 0.001f, 2, 50), 0);
   EXPECT_EQ(x[1], 7);
   EXPECT_EQ(x[2], 8);
   // With tol = 0 only an exactly zero residual stops it before the limit.
   EXPECT_EQ(sr(x, D, b, 0.5f, 0, 2, 3), 3);
-  freemat(A, 2);
-  freemat(D, 2);
-  freevec(b);
-  freevec(x);
 }
 
 TEST(GeneralSystems, SquareIsLudec) {
-  matrix A = mat(3, 3, "2 1 1, 1 3 2, 1 0 0");
-  vector b = vec(3, "4 5 6"), x = vec(3, ""), y = vec(3, "");
+  owned<matrix> A(mat(3, 3, "2 1 1, 1 3 2, 1 0 0"), 3);
+  owned<vector> b(vec(3, "4 5 6")), x(3), y(3);
   EXPECT_EQ(gensys(A, b, 3, 3, x), 1);
   EXPECT_EQ(ludec(A, b, 3, y), 1);
-  EXPECT_EQ(std::memcmp(x.data(), y.data(), 3 * sizeof(Real)), 0);
-  freemat(A, 3);
-  for (vector v : {b, x, y}) freevec(v);
+  EXPECT_EQ(std::memcmp(&x[1], &y[1], 3 * sizeof(Real)), 0);
 }
 
 TEST(GeneralSystems, LeastSquaresAndMinimumNorm) {
   // The line through (0, 0), (1, 1), (2, 1): intercept 1/6, slope 1/2.
-  matrix A = mat(3, 2, "1 0, 1 1, 1 2");
-  vector b = vec(3, "0 1 1"), x = vec(2, "");
+  owned<matrix> A(mat(3, 2, "1 0, 1 1, 1 2"), 3);
+  owned<vector> b(vec(3, "0 1 1")), x(2);
   EXPECT_EQ(gensys(A, b, 3, 2, x), 1);
   EXPECT_NEAR(x[1], 1.0 / 6, 4 * epsilon());
   EXPECT_NEAR(x[2], 0.5, 4 * epsilon());
 
   // x1 + x2 = 2: the shortest solution is (1, 1).
-  matrix E = mat(1, 2, "1 1");
-  vector c = vec(1, "2"), z = vec(2, "");
+  owned<matrix> E(mat(1, 2, "1 1"), 1);
+  owned<vector> c(vec(1, "2")), z(2);
   EXPECT_EQ(gensys(E, c, 1, 2, z), 1);
   EXPECT_FLOAT_EQ(z[1], 1);
   EXPECT_FLOAT_EQ(z[2], 1);
 
   // Rank deficient: two equal rows make A A^T singular, and x becomes 0.
-  matrix F = mat(2, 3, "1 2 3, 1 2 3");
-  vector d = vec(2, "1 1"), w = vec(3, "9 9 9");
+  owned<matrix> F(mat(2, 3, "1 2 3, 1 2 3"), 2);
+  owned<vector> d(vec(2, "1 1")), w(vec(3, "9 9 9"));
   EXPECT_EQ(gensys(F, d, 2, 3, w), 0);
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(w[i], 0);
-  freemat(A, 3);
-  freemat(E, 1);
-  freemat(F, 2);
-  for (vector v : {b, x, c, z, d, w}) freevec(v);
 }
 
 TEST(GeneralSystems, GeneralisedInverse) {
   // Square: the inverse.
-  matrix A = mat(2, 2, "4 7, 2 6"), B = mat(2, 2, ""), Ai = mat(2, 2, "");
+  owned<matrix> A(mat(2, 2, "4 7, 2 6"), 2), B(2, 2), Ai(2, 2);
   EXPECT_EQ(geninv(A, 2, 2, B), 1);
   inv(A, 2, Ai);
   for (int i = 1; i <= 2; ++i)
     for (int j = 1; j <= 2; ++j) EXPECT_EQ(B[i][j], Ai[i][j]);
 
   // Tall, full rank: a left inverse, B A = I.
-  matrix T = mat(3, 2, "1 0, 1 1, 1 2"), L = mat(2, 3, ""), P = mat(2, 2, "");
+  owned<matrix> T(mat(3, 2, "1 0, 1 1, 1 2"), 3), L(2, 3), P(2, 2);
   EXPECT_EQ(geninv(T, 3, 2, L), 1);
   matmat(L, T, 2, 3, 2, P);
   EXPECT_NEAR(P[1][1], 1, 8 * epsilon());
@@ -159,18 +146,14 @@ TEST(GeneralSystems, GeneralisedInverse) {
   EXPECT_NEAR(P[2][2], 1, 8 * epsilon());
 
   // Two equal columns: A^T A is singular, B untouched.
-  matrix S = mat(3, 2, "1 1, 2 2, 3 3"), U = mat(2, 3, "5 5 5, 5 5 5");
+  owned<matrix> S(mat(3, 2, "1 1, 2 2, 3 3"), 3), U(mat(2, 3, "5 5 5, 5 5 5"), 2);
   EXPECT_EQ(geninv(S, 3, 2, U), 0);
   for (int i = 1; i <= 2; ++i)
     for (int j = 1; j <= 3; ++j) EXPECT_EQ(U[i][j], 5);
   // A square matrix whose determinant is below the tolerance: B untouched too.
-  matrix N = mat(2, 2, "1e-5 0, 0 1e-5"), V = mat(2, 2, "5 5, 5 5");
+  owned<matrix> N(mat(2, 2, "1e-5 0, 0 1e-5"), 2), V(mat(2, 2, "5 5, 5 5"), 2);
   EXPECT_EQ(geninv(N, 2, 2, V), 0);
   EXPECT_EQ(V[1][1], 5);
-  for (matrix M : {A, B, Ai, L, P, N, V}) freemat(M, 2);
-  freemat(T, 3);
-  freemat(S, 3);
-  freemat(U, 2);
 }
 
 // geninv tests the determinant of A^T A against epsilon/100 absolutely: for

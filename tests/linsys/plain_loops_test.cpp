@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "owned.h"
 #include "zemik.h"
 
 using namespace zemik;
+using zemik_test::owned;
 
 namespace {
 
@@ -15,7 +17,7 @@ namespace {
 
 Real plain_lufac(matrix A, int n, matrix LU, vector perm) {
   const Real tol = epsilon() / 100;
-  matrix W = mat(n, n + 1, "");
+  owned<matrix> W(n, n + 1);
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) W[i][j] = A[i][j];
     W[i][n + 1] = static_cast<Real>(i);
@@ -28,7 +30,6 @@ Real plain_lufac(matrix A, int n, matrix LU, vector perm) {
     for (int i = k + 1; i <= n; ++i)
       if (std::fabs(W[i][k]) > std::fabs(W[p][k])) p = i;
     if (std::fabs(W[p][k]) < tol) {
-      freemat(W, n);
       for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) LU[i][j] = 0;
       return 0;
@@ -51,12 +52,11 @@ Real plain_lufac(matrix A, int n, matrix LU, vector perm) {
     for (int j = 1; j <= n; ++j) LU[i][j] = W[i][j];
     perm[i] = W[i][n + 1];
   }
-  freemat(W, n);
   return d;
 }
 
 void plain_lusub(matrix LU, vector perm, vector b, int n, vector x) {
-  vector c = vec(n, ""), y = vec(n, "");
+  owned<vector> c(n), y(n);
   for (int i = 1; i <= n; ++i) c[i] = b[static_cast<int>(perm[i])];
   for (int i = 1; i <= n; ++i) {
     y[i] = c[i];
@@ -67,8 +67,6 @@ void plain_lusub(matrix LU, vector perm, vector b, int n, vector x) {
     x[i] = y[i];
     for (int j = i + 1; j <= n; ++j) x[i] = x[i] - LU[i][j] * x[j];
   }
-  freevec(c);
-  freevec(y);
 }
 
 Real plain_inv(matrix A, int n, matrix B) {
@@ -77,8 +75,8 @@ Real plain_inv(matrix A, int n, matrix B) {
     B[1][1] = 1 / A[1][1];
     return A[1][1];
   }
-  matrix LU = mat(n, n, "");
-  vector perm = vec(n, ""), e = vec(n, ""), y = vec(n, "");
+  owned<matrix> LU(n, n);
+  owned<vector> perm(n), e(n), y(n);
   const Real d = plain_lufac(A, n, LU, perm);
   if (d != 0) {
     for (int i = 1; i <= n; ++i) {
@@ -88,17 +86,13 @@ Real plain_inv(matrix A, int n, matrix B) {
       for (int r = 1; r <= n; ++r) B[r][i] = y[r];
     }
   }
-  freemat(LU, n);
-  freevec(perm);
-  freevec(e);
-  freevec(y);
   return d;
 }
 
 // Rows scaled by their largest coefficient, then factorised and solved.
 int plain_ludec(matrix A, vector b, int n, vector x) {
-  matrix G = mat(n, n + 1, ""), LU = mat(n, n, "");
-  vector perm = vec(n, ""), s = vec(n, "");
+  owned<matrix> G(n, n + 1), LU(n, n);
+  owned<vector> perm(n), s(n);
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) G[i][j] = A[i][j];
     G[i][n + 1] = b[i];
@@ -113,10 +107,6 @@ int plain_ludec(matrix A, vector b, int n, vector x) {
   for (int i = 1; i <= n; ++i) s[i] = G[i][n + 1];
   const int ok = plain_lufac(G, n, LU, perm) != 0;
   if (ok) plain_lusub(LU, perm, s, n, x);
-  freemat(G, n);
-  freemat(LU, n);
-  freevec(perm);
-  freevec(s);
   return ok;
 }
 
@@ -171,36 +161,31 @@ TEST(PlainLoops, FactorisationDeterminantAndInverse) {
   for (bool integers : {false, true}) {
     for (int n : sizes) {
       SCOPED_TRACE(testing::Message() << "n = " << n << (integers ? ", integers" : ", reals"));
-      matrix A = test_matrix(n, n, integers);
-      matrix LU = mat(n, n, "5"), LU0 = mat(n, n, "5");
-      vector perm = vec(n, ""), perm0 = vec(n, "");
+      owned<matrix> A(test_matrix(n, n, integers), n);
+      owned<matrix> LU(mat(n, n, "5"), n), LU0(mat(n, n, "5"), n);
+      owned<vector> perm(n), perm0(n);
       const Real d = lufac(A, n, LU, perm), d0 = plain_lufac(A, n, LU0, perm0);
       EXPECT_TRUE(same_bits(d, d0)) << d << " vs " << d0;
       EXPECT_EQ(first_difference(LU, LU0, n, n), 0);
       for (int i = 1; i <= n; ++i) EXPECT_EQ(perm[i], perm0[i]);
 
       if (d != 0) {  // lusub from the factors, into the right-hand side itself
-        vector b = randvec(n, -1, 1), x = vec(n, ""), x0 = vec(n, "");
+        owned<vector> b(randvec(n, -1, 1)), x(n), x0(n);
         copyvec(b, n, x);
         EXPECT_EQ(lusub(LU, perm, x, n, x), 1);
         plain_lusub(LU0, perm0, b, n, x0);
         for (int i = 1; i <= n; ++i) EXPECT_TRUE(same_bits(x[i], x0[i])) << "x[" << i << "]";
-        for (vector v : {b, x, x0}) freevec(v);
       }
 
       if (n > 1) {  // ludec solves n = 1 by a plain division
-        vector b = randvec(n, -1, 1), x = vec(n, "7"), x0 = vec(n, "7");
+        owned<vector> b(randvec(n, -1, 1)), x(vec(n, "7")), x0(vec(n, "7"));
         EXPECT_EQ(ludec(A, b, n, x), plain_ludec(A, b, n, x0));
         for (int i = 1; i <= n; ++i) EXPECT_TRUE(same_bits(x[i], x0[i])) << "x[" << i << "]";
-        for (vector v : {b, x, x0}) freevec(v);
       }
 
-      matrix B = mat(n, n, ""), B0 = mat(n, n, "");
+      owned<matrix> B(n, n), B0(n, n);
       EXPECT_TRUE(same_bits(inv(A, n, B), plain_inv(A, n, B0)));
       EXPECT_EQ(first_difference(B, B0, n, n), 0);
-      for (matrix M : {A, LU, LU0, B, B0}) freemat(M, n);
-      freevec(perm);
-      freevec(perm0);
     }
   }
 }
@@ -213,7 +198,7 @@ TEST(PlainLoops, RowScaling) {
     for (int stop : {0, 1, n / 2 + 1}) {  // the row whose magnitudes are below the tolerance
       SCOPED_TRACE(testing::Message() << "n = " << n << ", small row " << stop);
       const int m = n + 1;
-      matrix G = test_matrix(n, m, false), G0 = mat(n, m, "");
+      owned<matrix> G(test_matrix(n, m, false), n), G0(n, m);
       for (int i = 1; i <= n; ++i) G[i][1 + (i * 5) % n] = std::nanf("");
       if (stop > 0)
         for (int j = 1; j <= m; ++j) G[stop][j] = 1e-10f;
@@ -221,8 +206,6 @@ TEST(PlainLoops, RowScaling) {
         for (int j = 1; j <= m; ++j) G0[i][j] = G[i][j];
       EXPECT_EQ(rowscale(G, n, m), plain_rowscale(G0, n, m));
       EXPECT_EQ(first_difference(G, G0, n, m), 0);
-      freemat(G, n);
-      freemat(G0, n);
     }
   }
 }
@@ -233,15 +216,13 @@ TEST(PlainLoops, SolverWithAnUnscaledTail) {
   randint(77);
   for (int n : {7, 40}) {
     SCOPED_TRACE(testing::Message() << "n = " << n);
-    matrix A = test_matrix(n, n, false);
+    owned<matrix> A(test_matrix(n, n, false), n);
     for (int j = 1; j <= n; ++j) A[3][j] = A[3][j] * 1e-9f;
     A[n][n] = A[n][n] * 1e20f;  // a large row after the stop keeps its scale
-    vector b = randvec(n, -1, 1), x = vec(n, "7"), x0 = vec(n, "7");
+    owned<vector> b(randvec(n, -1, 1)), x(vec(n, "7")), x0(vec(n, "7"));
     ASSERT_EQ(plain_ludec(A, b, n, x0), 1);
     EXPECT_EQ(ludec(A, b, n, x), 1);
     for (int i = 1; i <= n; ++i) EXPECT_TRUE(same_bits(x[i], x0[i])) << "x[" << i << "]";
-    freemat(A, n);
-    for (vector v : {b, x, x0}) freevec(v);
   }
 }
 
@@ -250,9 +231,9 @@ TEST(PlainLoops, DeterminantSignFollowsInterchanges) {
   for (int n : sizes) {
     if (n < 2) continue;
     SCOPED_TRACE(testing::Message() << "n = " << n);
-    matrix A = test_matrix(n, n, false);
-    matrix LU = mat(n, n, "");
-    vector perm = vec(n, "");
+    owned<matrix> A(test_matrix(n, n, false), n);
+    owned<matrix> LU(n, n);
+    owned<vector> perm(n);
     const Real d = det(A, n);
     EXPECT_TRUE(same_bits(d, plain_lufac(A, n, LU, perm)));
     vector first = A[1];  // exchange rows 1 and n by handle
@@ -261,9 +242,6 @@ TEST(PlainLoops, DeterminantSignFollowsInterchanges) {
     const Real swapped = det(A, n);
     EXPECT_TRUE(same_bits(swapped, plain_lufac(A, n, LU, perm)));
     EXPECT_EQ(std::signbit(swapped), !std::signbit(d)) << d << " then " << swapped;
-    freemat(A, n);
-    freemat(LU, n);
-    freevec(perm);
   }
 }
 
@@ -273,15 +251,11 @@ TEST(PlainLoops, MatrixProduct) {
     for (int p : sizes)
       for (int n : {1, 7, 130}) {
         SCOPED_TRACE(testing::Message() << m << " x " << p << " times " << p << " x " << n);
-        matrix A = test_matrix(m, p, false), B = test_matrix(p, n, false);
-        matrix C = mat(m, n, ""), C0 = mat(m, n, "");
+        owned<matrix> A(test_matrix(m, p, false), m), B(test_matrix(p, n, false), p);
+        owned<matrix> C(m, n), C0(m, n);
         matmat(A, B, m, p, n, C);
         plain_matmat(A, B, m, p, n, C0);
         EXPECT_EQ(first_difference(C, C0, m, n), 0);
-        freemat(A, m);
-        freemat(B, p);
-        freemat(C, m);
-        freemat(C0, m);
       }
 }
 

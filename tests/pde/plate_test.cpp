@@ -5,9 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "owned.h"
 #include "zemik.h"
 
 using namespace zemik;
+using zemik_test::owned;
 
 namespace {
 
@@ -25,7 +27,7 @@ TEST(Plate, TwoSolvesGiveTheDeflection) {
   X = vec(nx, "");
   Y = vec(ny, "");
   U = mat(nx, ny, "");
-  matrix V = mat(nx, ny, "");
+  owned<matrix> V(nx, ny);
   Real alpha1 = 0, alpha2 = 0;
 
   const int sweeps1 = poisson(a, b, nx, ny, q, tol, &alpha1, X, Y, U, load, nullptr);
@@ -49,7 +51,6 @@ TEST(Plate, TwoSolvesGiveTheDeflection) {
   RecordProperty("sweeps", std::to_string(sweeps1) + " " + std::to_string(sweeps2));
   RecordProperty("largest", std::to_string(largest));
 
-  freemat(V, nx);
   freemat(U, nx);
   freevec(X);
   freevec(Y);
