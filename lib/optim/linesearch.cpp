@@ -249,14 +249,24 @@ int bracket(Real s0, vector x, vector d, Real mu, int n, int p, int q, Real* a, 
   return detail::bracket_along(w.objective(f, mu, n, p, q, pf, qf), s0, x, d, y, a, b, c, err);
 }
 
+namespace {
+
+// The checks of golden and bisectd, one chain; true when there are no
+// variables to search with.
+bool no_search(const char* fname, Real tol, Real mu, int n, int p, int q) {
+  detail::report_first(fname, {{tol <= 0, 5, tol},
+                               {mu < 0, 6, mu},
+                               detail::at_least(n, 1, 7),
+                               detail::at_least(p, 0, 8),
+                               detail::at_least(q, 0, 9)});
+  return n < 1;
+}
+
+}  // namespace
+
 int golden(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p, int q, Real* s,
            objfun f, eqfun pf, ineqfun qf) {
-  detail::report_first("golden", {{tol <= 0, 5, tol},
-                                  {mu < 0, 6, mu},
-                                  detail::at_least(n, 1, 7),
-                                  detail::at_least(p, 0, 8),
-                                  detail::at_least(q, 0, 9)});
-  if (n < 1) return 0;
+  if (no_search("golden", tol, mu, n, p, q)) return 0;
   const detail::penalty_work w(mu, p, q, pf, qf);
   detail::owned<vector> y(n);
   if (!w.ok() || !y) return 0;
@@ -265,12 +275,7 @@ int golden(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p, 
 
 int bisectd(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p, int q, Real* s,
             objfun f, gradfun grad, eqfun pf, ineqfun qf) {
-  detail::report_first("bisectd", {{tol <= 0, 5, tol},
-                                   {mu < 0, 6, mu},
-                                   detail::at_least(n, 1, 7),
-                                   detail::at_least(p, 0, 8),
-                                   detail::at_least(q, 0, 9)});
-  if (n < 1) return 0;
+  if (no_search("bisectd", tol, mu, n, p, q)) return 0;
   const detail::penalty_work w(mu, p, q, pf, qf);
   detail::owned<vector> y(n), g(n);
   if (!w.ok() || !y || !g) return 0;
