@@ -52,7 +52,8 @@ struct power_step {
     }
     for (int i = 1; i <= n; ++i) y[i] = x[i] / s;
     if (LU) {
-      if (lusub(LU, perm, y, n, x) == 0) {
+      // x serves as the substitution's work space: no allocation per step.
+      if (!detail::lu_substitute(LU, perm, y, n, x, x)) {
         *solved = false;
         return false;
       }

@@ -358,6 +358,11 @@ bool scaled_solve(matrix A, vector b, int n, vector x, matrix W, vector s, vecto
   return substitute(W, c, s, n, x, x);
 }
 
+// lusub's substitution in the caller's work space y, which may be x.
+bool lu_substitute(matrix LU, vector perm, vector b, int n, vector x, vector y) {
+  return substitute(LU, perm, b, n, x, y);
+}
+
 }  // namespace detail
 
 Real det(matrix A, int n) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "internal.h"
 #include "owned.h"
 #include "zemik.h"
 
@@ -175,6 +176,10 @@ TEST(PlainLoops, FactorisationDeterminantAndInverse) {
         EXPECT_EQ(lusub(LU, perm, x, n, x), 1);
         plain_lusub(LU0, perm0, b, n, x0);
         for (int i = 1; i <= n; ++i) EXPECT_TRUE(same_bits(x[i], x0[i])) << "x[" << i << "]";
+        // The power method's substitution, with the solution as work space.
+        owned<vector> x1(vec(n, "7"));
+        EXPECT_TRUE(detail::lu_substitute(LU, perm, b, n, x1, x1));
+        for (int i = 1; i <= n; ++i) EXPECT_TRUE(same_bits(x1[i], x0[i])) << "x1[" << i << "]";
       }
 
       if (n > 1) {  // ludec solves n = 1 by a plain division
