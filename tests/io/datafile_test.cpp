@@ -352,7 +352,7 @@ TEST(Readers, DamagedBlocksAreReported) {
               for (int j = 1; j <= n; ++j) values.push_back(A[i][j]);
             if (A) freemat(A, m);
           } else {
-            vector v = getvec(in.f, &n);
+            owned<vector> v(getvec(in.f, &n));
             m = 0;
             for (int i = 1; i <= n; ++i) values.push_back(v[i]);
           }
@@ -582,12 +582,13 @@ TEST(Readers, LargeBlocksThroughAPipe) {
   text += "];\n";
   pipe_in in(text);
   int m = 0, count = 0;
-  vector v = getvec(in.f, &count);
+  owned<vector> v(getvec(in.f, &count));
   ASSERT_EQ(count, n);
   int wrong = 0;
   for (int i = 1; i <= n; ++i) wrong += v[i] != static_cast<Real>(i % 97);
   EXPECT_EQ(wrong, 0);
-  matrix A = getmat(in.f, &m, &count);
+  matrix read = getmat(in.f, &m, &count);
+  owned<matrix> A(read, m);
   ASSERT_EQ(m, 2);
   ASSERT_EQ(count, 524289);
   for (int i = 1; i <= 2; ++i)
@@ -696,7 +697,7 @@ TEST(Getsvec, ReadsFromTheCurrentPosition) {
   write_text(file, "1;\nx = [\n5\n];\n% notes\nfirst note\nsecond\n");
   in_file in(file);
   int m = 0, n = 0;
-  vector x = getvec(in.f, &n);
+  owned<vector> x(getvec(in.f, &n));
   ASSERT_EQ(n, 1);
   EXPECT_EQ(x[1], 5);
   svector S = getsvec(in.f, &m, &n);

@@ -163,9 +163,9 @@ TEST(Graphs, SampledFunctions) {
   ASSERT_TRUE(std::fgets(line, sizeof line, f));
   EXPECT_STREQ(line, "clear x y\n");
   int n = 0;
-  vector x = getvec(f, &n);
+  owned<vector> x(getvec(f, &n));
   ASSERT_EQ(n, 301);
-  vector y = getvec(f, &n);
+  owned<vector> y(getvec(f, &n));
   ASSERT_EQ(n, 301);
   std::fclose(f);
   const Real a = -1, b = 2;
@@ -188,14 +188,14 @@ TEST(Graphs, SampledFunctions) {
   ASSERT_TRUE(std::fgets(line, sizeof line, f));
   EXPECT_STREQ(line, "clear x y Z\n");
   int m = 0;
-  x = getvec(f, &n);
-  y = getvec(f, &n);
-  matrix Z = getmat(f, &m, &n);
+  owned<vector> x2(getvec(f, &n)), y2(getvec(f, &n));
+  matrix read = getmat(f, &m, &n);
+  owned<matrix> Z(read, m);
   std::fclose(f);
   ASSERT_EQ(m, 61);
   ASSERT_EQ(n, 61);
-  EXPECT_EQ(x[61], 6);
-  EXPECT_EQ(y[11], 0.1f);
+  EXPECT_EQ(x2[61], 6);
+  EXPECT_EQ(y2[11], 0.1f);
   EXPECT_EQ(Z[11][2], 1.1f);  // Z(j, i) = f(x[i], y[j]) = 10 x[i] + y[j]
   EXPECT_EQ(Z[2][11], 10.01f);
 }
