@@ -176,10 +176,10 @@ int relax_with(matrix u, int m, int n, Real a, Real b, vector x, vector y, const
 Real relaxation(Real dx2, Real dy2, int m, int n) {
   const Real pi = 3.1415927f;
   const Real gamma = dx2 / dy2;
-  const Real cos_m = static_cast<Real>(std::cos(static_cast<double>(pi / m)));
-  const Real cos_n = static_cast<Real>(std::cos(static_cast<double>(pi / n)));
+  const Real cos_m = detail::to_real(std::cos(detail::to_double(pi / m)));
+  const Real cos_n = detail::to_real(std::cos(detail::to_double(pi / n)));
   const Real rho = (cos_m + gamma * cos_n) / (1 + gamma);
-  const Real root = static_cast<Real>(std::sqrt(static_cast<double>(1 - rho * rho)));
+  const Real root = detail::to_real(std::sqrt(detail::to_double(1 - rho * rho)));
   return 2 / (1 + root);
 }
 
