@@ -146,7 +146,10 @@ void binstr(unsigned u, char* buf);
 // Failure: a file that cannot be written is reported (102) and nothing more
 // is written. A reader returns a null handle and zero counts at a clean end
 // of file; a damaged block is reported (100) and comes back with the
-// elements read so far and zeros after them.
+// elements read so far and zeros after them. A count of more than 2^20
+// elements that the stream does not back (beyond what is left of a file, or
+// more than a pipe delivers) is reported (100) and comes back as a null
+// handle and zero counts: nothing is allocated for elements that never come.
 
 void mfile(const char* name, char* out);
 void putvec(vector v, int n, const char* s, const char* file, int mode);
