@@ -167,9 +167,9 @@ extern bool dft_portable_only;
 // elements, s and c have n elements. True when x was written; the result is ludec's bit for bit.
 bool scaled_solve(matrix A, vector b, int n, vector x, matrix W, vector s, vector c);
 
-// lusub without its argument check, for a caller that solves with the same
-// factors many times: y (n) is the work space and may be x, b must not be x.
-// True when x was written; the result is lusub's bit for bit.
+// lusub without its argument check or its allocation, for a caller that
+// solves with the same factors many times: y (n) is the work space and may
+// be x; x may be b unless y is x too. True when x was written.
 bool lu_substitute(matrix LU, vector perm, vector b, int n, vector x, vector y);
 
 // Test seam: the step rkf0 keeps between calls is set to h (0 forgets it).

@@ -167,10 +167,12 @@ bool factorise(matrix W, vector rows, int n, Real tol, Real* d) {
   return crout(W, rows, n, 1, n, tol, d);
 }
 
+}  // namespace
+
 // Solves with the factors as lusub does, with y (n) as work space:
 // c = P b, then L y = c, then U x = y. False, with x not written, when the
 // product of the diagonal of L is exactly 0.
-bool substitute(matrix LU, vector perm, vector b, int n, vector x, vector y) {
+bool detail::lu_substitute(matrix LU, vector perm, vector b, int n, vector x, vector y) {
   Real t = LU[1][1];
   for (int i = 2; i <= n; ++i) t = t * LU[i][i];
   if (t == 0) return false;
@@ -213,6 +215,8 @@ bool substitute(matrix LU, vector perm, vector b, int n, vector x, vector y) {
   }
   return true;
 }
+
+namespace {
 
 // The rows of the system A x = b divided by their largest coefficients, into
 // G and s, up to the first row whose largest coefficient is below tol: that
@@ -314,7 +318,7 @@ int lusub(matrix LU, vector perm, vector b, int n, vector x) {
   if (detail::bad_count(n, 1, "lusub", 4)) return 0;
   detail::owned<vector> y(n);
   if (!y) return 0;
-  return substitute(LU, perm, b, n, x, y) ? 1 : 0;
+  return detail::lu_substitute(LU, perm, b, n, x, y) ? 1 : 0;
 }
 
 int ludec(matrix A, vector b, int n, vector x) {
@@ -335,7 +339,7 @@ int ludec(matrix A, vector b, int n, vector x) {
   scale_rows(A, b, n, tol, LU, s);
   Real d;
   if (!factorise(LU, perm, n, tol, &d) || d == 0) return 0;
-  return substitute(LU, perm, s, n, x, y) ? 1 : 0;
+  return detail::lu_substitute(LU, perm, s, n, x, y) ? 1 : 0;
 }
 
 namespace detail {
@@ -355,12 +359,7 @@ bool scaled_solve(matrix A, vector b, int n, vector x, matrix W, vector s, vecto
   scale_rows(A, b, n, tol, W, s);
   Real d;
   if (!factorise(W, c, n, tol, &d) || d == 0) return false;
-  return substitute(W, c, s, n, x, x);
-}
-
-// lusub's substitution in the caller's work space y, which may be x.
-bool lu_substitute(matrix LU, vector perm, vector b, int n, vector x, vector y) {
-  return substitute(LU, perm, b, n, x, y);
+  return lu_substitute(W, c, s, n, x, x);
 }
 
 }  // namespace detail
