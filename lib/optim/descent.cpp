@@ -13,13 +13,23 @@ namespace {
 
 // The gradient at x into g: the user's (n evaluations) or by differences
 // (2n); the count grows by what it cost.
-void gradient_at(const penalised& F, gradfun grad, vector x, vector g, int* count) {
+void gradient_at(const penalised& F, gradfun grad, vector x, vector g, long long* count) {
   if (grad != nullptr) {
     grad(x, F.n, g);
     *count += F.n;
   } else {
     *count += pengrad_of(F, x, g);
   }
+}
+
+// True when the step s d just taken moved x: some |s d(i)| above eps |x(i)|
+// at the new point. This holds whenever the documented test eps |x| < |s d|
+// (max-norms) does, and also for a step that moves a small coordinate
+// beside a large one.
+bool moved(vector x, Real s, vector d, int n, Real eps) {
+  for (int i = 1; i <= n; ++i)
+    if (std::fabs(s * d[i]) > eps * std::fabs(x[i])) return true;
+  return false;
 }
 
 void identity(matrix H, int n) {
@@ -72,30 +82,51 @@ int variable_metric(const penalised& F, vector x, const metric_rules& rules, int
   owned<vector> g(n), g_old(n), d(n), sigma(n), y(n), v(n), trial(n), probe(n);
   if (!H || !g || !g_old || !d || !sigma || !y || !v || !trial || !probe) return 0;
   const Real eps = epsilon();
+  long long evaluations = 0;
+  // Every end but the gradient test is "not converged": the limit itself.
+  const auto stop = [&](int k) {
+    *count = saturated(evaluations);
+    return k;
+  };
   identity(H, n);
-  gradient_at(F, rules.grad, x, g, count);
+  gradient_at(F, rules.grad, x, g, &evaluations);
+  // A gradient that is not a number never passes for convergence.
+  if (!all_finite(g, n)) return stop(rules.m);
+  if (vecnorm(g, n) <= rules.tol) return stop(0);
   int k = 0, j = 0;
+  bool fresh = true;  // H is the identity: d is the steepest descent
   for (;;) {
     descent_direction(H, g, n, d);
     Real s = 0;
-    if (!search_line(F, x, d, rules.grad, trial, probe, &s, count)) return k;
+    if (!search_line(F, x, d, rules.grad, trial, probe, &s, &evaluations)) {
+      // No decrease along -H g: the restart to the identity, made early,
+      // and one more search along -g; only a failure there ends the run.
+      if (fresh) return stop(rules.m);
+      identity(H, n);
+      j = 0;
+      fresh = true;
+      descent_direction(H, g, n, d);
+      if (!search_line(F, x, d, rules.grad, trial, probe, &s, &evaluations))
+        return stop(rules.m);
+    }
     linept(x, s, d, n, x);
     for (int i = 1; i <= n; ++i) sigma[i] = s * d[i];
-    const Real step = vecnorm(sigma, n);
     copyvec(g, n, g_old);
-    gradient_at(F, rules.grad, x, g, count);
-    const Real G = vecnorm(g, n);
+    gradient_at(F, rules.grad, x, g, &evaluations);
+    ++k;
+    if (!all_finite(g, n) || !all_finite(x, n)) return stop(rules.m);
+    if (vecnorm(g, n) <= rules.tol) return stop(k);
+    if (k >= rules.m) return stop(rules.m);
+    // A step that no longer moves x ends the run without convergence.
+    if (rules.step_test && !moved(x, s, d, n, eps)) return stop(rules.m);
     for (int i = 1; i <= n; ++i) y[i] = g[i] - g_old[i];
     update_metric(H, sigma, y, v, n);
-    ++k;
+    fresh = false;
     if (++j == rules.r) {
       j = 0;
       identity(H, n);  // the update just made is discarded
+      fresh = true;
     }
-    // A gradient or step that is not a number never passes for convergence.
-    if (!std::isfinite(G) || !std::isfinite(step)) return rules.m;
-    if (k >= rules.m || !(G > rules.tol)) return k;
-    if (rules.step_test && !(eps * vecnorm(x, n) < step)) return k;
   }
 }
 
@@ -124,11 +155,21 @@ int conjgrad(vector x, Real tol, int n, int m, int r, int* count, objfun f, grad
   if (!d || !g || !trial || !probe) return 0;
   const detail::penalised F = plain(f, n);
   const Real eps = epsilon();
+  long long evaluations = 0;
+  const auto stop = [&](int k) {
+    *count = detail::saturated(evaluations);
+    return k;
+  };
   Real held = 0;  // g . g of the gradient of the previous iteration
   int k = 0, j = 0;
+  bool stalled = false;  // the last step no longer moved x
   for (;;) {
-    detail::gradient_at(F, grad, x, g, count);
-    const Real G = vecnorm(g, n);
+    detail::gradient_at(F, grad, x, g, &evaluations);
+    // The gradient test, at the point returned; a gradient that is not a
+    // number never passes it.
+    if (!detail::all_finite(g, n)) return stop(m);
+    if (vecnorm(g, n) <= tol) return stop(k);
+    if (stalled) return stop(m);
     const Real gg = inner(g, g, n);
     if (j == 0) {
       for (int i = 1; i <= n; ++i) d[i] = -g[i];
@@ -138,14 +179,19 @@ int conjgrad(vector x, Real tol, int n, int m, int r, int* count, objfun f, grad
     }
     held = gg;
     Real s = 0;
-    if (!detail::search_line(F, x, d, grad, trial, probe, &s, count)) return k;
-    const Real step = vecnorm(d, n) * s;
+    if (!detail::search_line(F, x, d, grad, trial, probe, &s, &evaluations)) {
+      // No decrease along a conjugate direction: the restart to steepest
+      // descent, made early; only a failure along -g ends the run.
+      if (j == 0) return stop(m);
+      j = 0;
+      for (int i = 1; i <= n; ++i) d[i] = -g[i];
+      if (!detail::search_line(F, x, d, grad, trial, probe, &s, &evaluations)) return stop(m);
+    }
     linept(x, s, d, n, x);
     ++k;
     if (++j == r) j = 0;
-    // The gradient tested is the one taken before this step.
-    if (!std::isfinite(G) || !std::isfinite(step)) return m;
-    if (k >= m || !(G > tol) || !(eps * vecnorm(x, n) < step)) return k;
+    if (k >= m || !detail::all_finite(x, n)) return stop(m);
+    stalled = !detail::moved(x, s, d, n, eps);
   }
 }
 
