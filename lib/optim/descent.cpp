@@ -78,9 +78,14 @@ void update_metric(matrix H, vector sigma, vector y, vector v, int n) {
 int variable_metric(const penalised& F, vector x, const metric_rules& rules, int* count) {
   const int n = F.n;
   *count = 0;
+  // The eight work vectors as the rows of one block, made before H: the
+  // first allocation that fails ends the routine before any other is tried.
+  owned<matrix> work(8, n);
+  if (!work) return 0;
   owned<matrix> H(n, n);
-  owned<vector> g(n), g_old(n), d(n), sigma(n), y(n), v(n), trial(n), probe(n);
-  if (!H || !g || !g_old || !d || !sigma || !y || !v || !trial || !probe) return 0;
+  if (!H) return 0;
+  const vector g = work[1], g_old = work[2], d = work[3], sigma = work[4], y = work[5],
+               v = work[6], trial = work[7], probe = work[8];
   const Real eps = epsilon();
   long long evaluations = 0;
   // Every end but the gradient test is "not converged": the limit itself.
@@ -151,8 +156,9 @@ detail::penalised plain(objfun f, int n) { return {f, 0, n, 0, 0, nullptr, nullp
 int conjgrad(vector x, Real tol, int n, int m, int r, int* count, objfun f, gradfun grad) {
   *count = 0;
   if (unrunnable("conjgrad", tol, n, m, r) || m < 1) return 0;
-  detail::owned<vector> d(n), g(n), trial(n), probe(n);
-  if (!d || !g || !trial || !probe) return 0;
+  detail::owned<matrix> work(4, n);  // d, g and two search vectors
+  if (!work) return 0;
+  const vector d = work[1], g = work[2], trial = work[3], probe = work[4];
   const detail::penalised F = plain(f, n);
   const Real eps = epsilon();
   long long evaluations = 0;
@@ -169,7 +175,7 @@ int conjgrad(vector x, Real tol, int n, int m, int r, int* count, objfun f, grad
     // number never passes it.
     if (!detail::all_finite(g, n)) return stop(m);
     if (vecnorm(g, n) <= tol) return stop(k);
-    if (stalled) return stop(m);
+    if (stalled || k >= m) return stop(m);
     const Real gg = inner(g, g, n);
     if (j == 0) {
       for (int i = 1; i <= n; ++i) d[i] = -g[i];
@@ -190,7 +196,7 @@ int conjgrad(vector x, Real tol, int n, int m, int r, int* count, objfun f, grad
     linept(x, s, d, n, x);
     ++k;
     if (++j == r) j = 0;
-    if (k >= m || !detail::all_finite(x, n)) return stop(m);
+    if (!detail::all_finite(x, n)) return stop(m);
     stalled = !detail::moved(x, s, d, n, eps);
   }
 }

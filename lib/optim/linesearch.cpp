@@ -260,13 +260,12 @@ int bracket(Real s0, vector x, vector d, Real mu, int n, int p, int q, Real* a, 
                                    detail::at_least(n, 1, 5),
                                    detail::at_least(p, 0, 6),
                                    detail::at_least(q, 0, 7)});
-  if (n < 1) {  // no point to search from
-    *err = 1;
-    return 0;
-  }
+  *err = 1;  // until a search has found a decrease
+  if (n < 1) return 0;  // no point to search from
   const detail::penalty_work w(mu, p, q, pf, qf);
+  if (!w.ok()) return 0;
   detail::owned<vector> y(n);
-  if (!w.ok() || !y) return 0;
+  if (!y) return 0;
   return detail::saturated(
       detail::bracket_along(w.objective(f, mu, n, p, q, pf, qf), s0, x, d, y, a, b, c, err));
 }
@@ -290,8 +289,9 @@ int golden(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p, 
            objfun f, eqfun pf, ineqfun qf) {
   if (no_search("golden", tol, mu, n, p, q)) return 0;
   const detail::penalty_work w(mu, p, q, pf, qf);
+  if (!w.ok()) return 0;
   detail::owned<vector> y(n);
-  if (!w.ok() || !y) return 0;
+  if (!y) return 0;
   return detail::saturated(
       detail::golden_along(w.objective(f, mu, n, p, q, pf, qf), x, d, a, b, tol, y, s));
 }
@@ -300,8 +300,10 @@ int bisectd(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p,
             objfun f, gradfun grad, eqfun pf, ineqfun qf) {
   if (no_search("bisectd", tol, mu, n, p, q)) return 0;
   const detail::penalty_work w(mu, p, q, pf, qf);
-  detail::owned<vector> y(n), g(n);
-  if (!w.ok() || !y || !g) return 0;
+  if (!w.ok()) return 0;
+  detail::owned<matrix> work(2, n);  // the trial point and its gradient
+  if (!work) return 0;
+  const vector y = work[1], g = work[2];
   return detail::saturated(detail::bisectd_along(w.objective(f, mu, n, p, q, pf, qf), x, d, a, b,
                                                  tol, grad, y, g, s));
 }

@@ -67,9 +67,10 @@ int anneal(vector x, Real fmin, Real f0, Real tol1, Real tol2, Real r, Real mu, 
     return 0;
   }
   for (int i = 1; i <= n; ++i)
-    if (b[i] < a[i]) reporterr(100, "anneal", 11, b[i], "");
-  detail::owned<vector> lower(n), upper(n), t(n), best(n);
-  if (!lower || !upper || !t || !best) return 0;
+    if (!(b[i] >= a[i])) reporterr(100, "anneal", 11, b[i], "");  // a NaN bound too
+  detail::owned<matrix> work(4, n);  // the two bounds, the trial and best points
+  if (!work) return 0;
+  const vector lower = work[1], upper = work[2], t = work[3], best = work[4];
   copyvec(a, n, lower);
   copyvec(b, n, upper);
 

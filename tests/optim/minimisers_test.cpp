@@ -185,6 +185,37 @@ TEST(Minimisers, StoppingRules) {
   }
 }
 
+// A gradient that is NaN is no convergence, wherever it turns up: at the
+// start, after some steps, or through differences of an f that is NaN
+// beyond x1 = 1 (the difference step from x1 = 0.999 reaches past it). A
+// max-norm that passed over the NaN used to end these runs below the limit.
+void nan_gradient(vector, int n, vector g) {
+  for (int i = 1; i <= n; ++i) g[i] = i == n ? NAN : 1;
+}
+int calls_before_nan = 0;
+void late_nan_gradient(vector x, int n, vector g) {
+  rosenbrock_gradient(x, n, g);
+  if (--calls_before_nan < 0) g[1] = NAN;
+}
+Real nan_beyond_one(vector x, int n) { return x[1] > 1 ? NAN : sphere(x, n); }
+
+TEST(Minimisers, NaNGradientsReturnTheLimit) {
+  for (minimiser method : {minimiser(conjgrad), minimiser(dfp)}) {
+    SCOPED_TRACE(method == minimiser(conjgrad) ? "conjgrad" : "dfp");
+    int count = 0;
+    owned<vector> x(vec(2, "0.5 0.5"));
+    EXPECT_EQ(method(x, 1e-4f, 2, 20, 2, &count, sphere, nan_gradient), 20);
+    EXPECT_EQ(x[1], 0.5f);
+
+    owned<vector> y(vec(2, "-1.2 1"));
+    calls_before_nan = 3;
+    EXPECT_EQ(method(y, 1e-4f, 2, 20, 2, &count, rosenbrock, late_nan_gradient), 20);
+
+    owned<vector> z(vec(2, "0.999 0.5"));
+    EXPECT_EQ(method(z, 1e-4f, 2, 20, 2, &count, nan_beyond_one, nullptr), 20);
+  }
+}
+
 // A gradient that lags one call behind makes y = 0 after the first step, and
 // with it both denominators of the update. H starts again from the
 // identity instead of filling with NaN (which would end the run at its
