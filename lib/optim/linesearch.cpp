@@ -202,14 +202,18 @@ bool search_line(const penalised& F, vector x, vector d, gradfun grad, vector y,
   const Real length = vecnorm(d, F.n), size = vecnorm(x, F.n);
   // The step s moves x by s |d|. A first trial that would move it by more
   // than max(1, |x|) is cut to that much, so that a steep start (a gradient
-  // of 1e4, say) is not searched from 1e8 away. The step may shrink until
-  // it no longer moves any coordinate by eps max(|x_i|, eps), instead of
-  // stopping at eps max(|x|, eps): a small coordinate beside a large one may
-  // need a far smaller step. Neither changes a search that the documented
-  // rule would end with a decrease.
+  // of 1e4, say) is not searched from 1e8 away. A short d is tried first at
+  // s = 1, which moves x by |d|, not by |d|^2: that may be lost in the
+  // rounding of F near a minimum, where a search would find its "decrease"
+  // in noise or none at all.
   const double reach = std::fmax(1.0, to_double(size));
   const double length2 = to_double(length) * to_double(length);
-  const Real first = length2 > reach ? to_real(reach / to_double(length)) : std::fmax(length, 1.0f);
+  const Real first =
+      length2 > reach ? to_real(reach / to_double(length)) : std::fmax(length, 1.0f);
+  // The step may shrink until it no longer moves any coordinate by
+  // eps max(|x_i|, eps), instead of stopping at eps max(|x|, eps): a small
+  // coordinate beside a large one may need a far smaller step. This changes
+  // no search that the documented rule ends with a decrease.
   double smallest = to_double(eps * std::fmax(size, eps));
   for (int i = 1; i <= F.n; ++i) {
     const double di = std::fabs(to_double(d[i]));
@@ -218,10 +222,6 @@ bool search_line(const penalised& F, vector x, vector d, gradfun grad, vector y,
   }
   const Real hmin = std::fmax(to_real(smallest), FLT_MIN);
   *count += bracket_along(F, first, x, d, y, &a, &b, &c, &err, hmin);
-  // A first step below 1 that found no decrease may have been too short
-  // to leave the rounding noise of F: once more from 1.
-  if (err != 0 && length > 0 && length < 1)
-    *count += bracket_along(F, 1, x, d, y, &a, &b, &c, &err, hmin);
   if (err != 0) return false;
   if (grad != nullptr)
     *count += bisectd_along(F, x, d, a, c, search_tolerance(), grad, y, g, s);

@@ -102,10 +102,10 @@ Real search_tolerance();
 
 // One line search of a minimiser along d from x: bracket from the step |d|,
 // cut to max(1, |x|) / |d| when the first trial point would move x by more
-// than max(1, |x|), and halved down to the smallest step that still moves x
-// by eps max(|x|, eps) (all max-norms); when that finds no decrease and |d|
-// is below 1, once more from 1. Then golden (grad null) or bisectd on
-// [a, c]. Adds the evaluations to *count; false when no decrease was found.
+// than max(1, |x|), and from 1 when |d| < 1; the step halves down to the
+// smallest that still moves some coordinate by eps max(|x_i|, eps) (at
+// most the documented eps max(|x|, eps)). Then golden (grad null) or
+// bisectd on [a, c]. Adds the evaluations to *count; false when no decrease was found.
 bool search_line(const penalised& F, vector x, vector d, gradfun grad, vector y, vector g,
                  Real* s, long long* count);
 
