@@ -142,7 +142,7 @@ namespace {
 // The checks of conjgrad and dfp, one chain; true when the routine cannot
 // run (no variables).
 bool unrunnable(const char* fname, Real tol, int n, int m, int r) {
-  detail::report_first(fname, {{tol < 0, 2, tol},
+  detail::report_first(fname, {{!(tol >= 0), 2, tol},
                                detail::at_least(n, 1, 3),
                                detail::at_least(m, 1, 4),
                                {r < 1 || r > n, 5, r}});

@@ -225,6 +225,12 @@ TEST(LineSearchArguments, FirstBadArgumentOnlyAndNoVariablesReturn) {
          int err;
          return bracket(1, x, d, -1, 1, -1, 0, &a, &b, &c, &err, shifted_square, nullptr, nullptr);
        }, "bracket 100 4 -1", 4},
+      {"bracket mu NaN", [] {
+         owned<vector> x(1), d(vec(1, "1"));
+         Real a, b, c;
+         int err;
+         return bracket(1, x, d, NAN, 1, 0, 0, &a, &b, &c, &err, shifted_square, nullptr, nullptr);
+       }, "bracket 100 4 nan", 4},
       {"bracket n", [] {
          Real a = 7, b = 7, c = 7;
          int err = 0;
@@ -237,6 +243,17 @@ TEST(LineSearchArguments, FirstBadArgumentOnlyAndNoVariablesReturn) {
          Real s;
          return golden(x, d, 0, 4, 0, 0, 1, 0, 0, &s, shifted_square, nullptr, nullptr) > 2;
        }, "golden 100 5 0", 1},
+      {"golden tol NaN", [] {
+         owned<vector> x(1), d(vec(1, "1"));
+         Real s;
+         return golden(x, d, 0, 4, NAN, 0, 1, 0, 0, &s, shifted_square, nullptr, nullptr) > 2;
+       }, "golden 100 5 nan", 1},
+      {"bisectd mu NaN", [] {
+         owned<vector> x(1), d(vec(1, "1"));
+         Real s;
+         return bisectd(x, d, 0, 4, 1e-3f, NAN, 1, 0, 0, &s, shifted_square, nullptr, nullptr,
+                        nullptr) > 0;
+       }, "bisectd 100 6 nan", 1},
       {"bisectd n", [] {
          Real s = 7;
          const int k = bisectd(vector(), vector(), 0, 1, 1, 0, 0, 0, -1, &s, shifted_square,

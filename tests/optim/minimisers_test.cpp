@@ -391,6 +391,24 @@ TEST(MinimiserArguments, OneChainEachAndTheBoxBounds) {
          int count;
          penalty(x, 1e-4f, -1, 1, 0, 0, 5, &count, sphere, nullptr, nullptr);
        }, {"penalty 100 3 -1"}},
+      // NaN weights and tolerances are reported like negative ones.
+      {"conjgrad tol NaN", [] {
+         owned<vector> x(vec(2, "1 1"));
+         int count;
+         conjgrad(x, NAN, 2, 5, 2, &count, sphere, nullptr);
+       }, {"conjgrad 100 2 nan"}},
+      {"penalty mu NaN", [] {
+         owned<vector> x(vec(1, "2"));
+         int count;
+         penalty(x, 1e-4f, NAN, 1, 0, 0, 5, &count, sphere, nullptr, nullptr);
+       }, {"penalty 100 3 nan"}},
+      {"anneal mu NaN and a NaN bound", [] {
+         owned<vector> x(vec(1, "0")), a(vec(1, "-1")), b(1);
+         b[1] = NAN;
+         int count;
+         anneal(x, -1, 1, 0.5f, 1e-3f, 0.5f, NAN, 1, 2, a, b, &count, sphere);
+         // The final penalty run reports the weight it is given once more.
+       }, {"anneal 100 7 nan", "anneal 100 11 nan", "penalty 100 3 nan"}},
       {"anneal f0 and a bound", [] {
          owned<vector> x(vec(2, "0 0")), a(vec(2, "-1 1")), b(vec(2, "1 0"));
          int count;
