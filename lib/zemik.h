@@ -335,8 +335,14 @@ void jacobian(vector x, int n, matrix A, sysfun f);
 // as no constraints of its kind. penfunc caps a penalty that would overflow
 // at the largest Real over the number of constraints. bracket signals "no
 // decrease along d" by *err = 1 (also for a first step that is not a positive
-// number, then without evaluating). linept's y may be x. pengrad perturbs x
-// and restores it exactly.
+// number, then without evaluating, and when its work cannot be had). linept's
+// y may be x. pengrad perturbs x and restores it exactly, and returns 0 for
+// n < 1.
+// A NaN mu forms no penalty (only mu > 0 does) and calls no constraint
+// function; the routines that check mu report a NaN like a negative one,
+// and golden and bisectd a NaN tol like one that is not positive.
+// bisectd takes a slope that is not a number as positive (b = mid).
+// Evaluation counts are summed in 64 bits and saturate at INT_MAX.
 Real penfunc(vector x, Real mu, int n, int p, int q, objfun f, eqfun pf, ineqfun qf);
 int pengrad(vector x, Real mu, int n, int p, int q, vector g, objfun f, eqfun pf, ineqfun qf);
 void linept(vector x, Real s, vector d, int n, vector y);
@@ -348,20 +354,34 @@ int bisectd(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p,
             objfun f, gradfun grad, eqfun pf, ineqfun qf);
 
 // ---------------------------------------- conjugate gradients, variable metric
-// Return the line searches made, at most m: m means not converged (also when
-// the gradient or the step became NaN or infinite). A count below m means
-// the gradient test (or the step test) was met, or a search found no
-// decrease along d even from a first step of 1; x is then the last point
-// accepted. *count receives the evaluations of f (a gradient counts n).
+// Return the line searches made. A count below m means that the gradient
+// test |g| <= tol (max-norm) was met at the x returned, 0 when it is met at
+// the start (no search is made). Every other end returns m, "not converged",
+// with x the last point accepted: the limit, a search that found no decrease
+// along -g, a step that no longer moves any x(i) by eps |x(i)|, and a
+// gradient or point with a NaN or infinite element (tested element by
+// element). A NaN tol is reported and then never met.
+// A search that finds no decrease along a conjugate or quasi-Newton
+// direction restarts at once to steepest descent (d = -g, H = I) and
+// searches along -g; only a failure there ends the run.
+// The first trial step of each search is |d|, cut to max(1, |x|) / |d| when
+// it would move x by more than max(1, |x|), and 1 when |d| < 1; the step
+// halves until it no longer moves any coordinate (eps max(|x(i)|, eps)).
+// conjgrad tests the limit after the gradient at the last point, as dfp.
+// *count receives the evaluations of f (a gradient counts n, differences 2n).
 int conjgrad(vector x, Real tol, int n, int m, int r, int* count, objfun f, gradfun grad);
 int dfp(vector x, Real tol, int n, int m, int r, int* count, objfun f, gradfun grad);
 
 // --------------------------------------------- penalty method, annealing
-// penalty returns its iterations, as dfp (m means not converged). anneal
-// returns the accepted moves plus the iterations of its final penalty run;
-// it stops annealing after 1000 m trials at most. boxcon fills the 2n box
-// constraints of the anneal call in progress, and reports nothing violated
-// outside one; anneal is not re-entrant but restores an outer call's box.
+// penalty returns its iterations as dfp does (m: not converged, also after a
+// search that found no decrease along -g; a count below m: the gradient
+// test met at x), without the step test. anneal returns the accepted moves
+// plus the iterations of its final penalty run; it stops annealing after
+// 1000 m trials at most, reports a NaN bound b(i) like b(i) < a(i), and for
+// n > INT_MAX / 2 (2n box constraints) reports 101 and returns 0. boxcon
+// fills the 2n box constraints of the anneal call in progress, and reports
+// nothing violated outside one; anneal is not re-entrant but restores an
+// outer call's box. NaN weights and tolerances are reported as bad.
 int penalty(vector x, Real tol, Real mu, int n, int p, int q, int m, int* count, objfun f,
             eqfun pf, ineqfun qf);
 int anneal(vector x, Real fmin, Real f0, Real tol1, Real tol2, Real r, Real mu, int n, int m,

@@ -13,13 +13,23 @@ namespace {
 
 // The gradient at x into g: the user's (n evaluations) or by differences
 // (2n); the count grows by what it cost.
-void gradient_at(const penalised& F, gradfun grad, vector x, vector g, int* count) {
+void gradient_at(const penalised& F, gradfun grad, vector x, vector g, long long* count) {
   if (grad != nullptr) {
     grad(x, F.n, g);
     *count += F.n;
   } else {
     *count += pengrad_of(F, x, g);
   }
+}
+
+// True when the step s d just taken moved x: some |s d(i)| above eps |x(i)|
+// at the new point. This holds whenever the documented test eps |x| < |s d|
+// (max-norms) does, and also for a step that moves a small coordinate
+// beside a large one.
+bool moved(vector x, Real s, vector d, int n, Real eps) {
+  for (int i = 1; i <= n; ++i)
+    if (std::fabs(s * d[i]) > eps * std::fabs(x[i])) return true;
+  return false;
 }
 
 void identity(matrix H, int n) {
@@ -68,34 +78,60 @@ void update_metric(matrix H, vector sigma, vector y, vector v, int n) {
 int variable_metric(const penalised& F, vector x, const metric_rules& rules, int* count) {
   const int n = F.n;
   *count = 0;
+  // The eight work vectors as the rows of one block, made before H: the
+  // first allocation that fails ends the routine before any other is tried.
+  owned<matrix> work(8, n);
+  if (!work) return 0;
   owned<matrix> H(n, n);
-  owned<vector> g(n), g_old(n), d(n), sigma(n), y(n), v(n), trial(n), probe(n);
-  if (!H || !g || !g_old || !d || !sigma || !y || !v || !trial || !probe) return 0;
+  if (!H) return 0;
+  const vector g = work[1], g_old = work[2], d = work[3], sigma = work[4], y = work[5],
+               v = work[6], trial = work[7], probe = work[8];
   const Real eps = epsilon();
+  long long evaluations = 0;
+  // Every end but the gradient test is "not converged": the limit itself.
+  const auto stop = [&](int k) {
+    *count = saturated(evaluations);
+    return k;
+  };
   identity(H, n);
-  gradient_at(F, rules.grad, x, g, count);
+  gradient_at(F, rules.grad, x, g, &evaluations);
+  // A gradient that is not a number never passes for convergence.
+  if (!all_finite(g, n)) return stop(rules.m);
+  if (vecnorm(g, n) <= rules.tol) return stop(0);
   int k = 0, j = 0;
+  bool fresh = true;  // H is the identity: d is the steepest descent
   for (;;) {
     descent_direction(H, g, n, d);
     Real s = 0;
-    if (!search_line(F, x, d, rules.grad, trial, probe, &s, count)) return k;
+    if (!search_line(F, x, d, rules.grad, trial, probe, &s, &evaluations)) {
+      // No decrease along -H g: the restart to the identity, made early,
+      // and one more search along -g; only a failure there ends the run.
+      if (fresh) return stop(rules.m);
+      identity(H, n);
+      j = 0;
+      fresh = true;
+      descent_direction(H, g, n, d);
+      if (!search_line(F, x, d, rules.grad, trial, probe, &s, &evaluations))
+        return stop(rules.m);
+    }
     linept(x, s, d, n, x);
     for (int i = 1; i <= n; ++i) sigma[i] = s * d[i];
-    const Real step = vecnorm(sigma, n);
     copyvec(g, n, g_old);
-    gradient_at(F, rules.grad, x, g, count);
-    const Real G = vecnorm(g, n);
+    gradient_at(F, rules.grad, x, g, &evaluations);
+    ++k;
+    if (!all_finite(g, n) || !all_finite(x, n)) return stop(rules.m);
+    if (vecnorm(g, n) <= rules.tol) return stop(k);
+    if (k >= rules.m) return stop(rules.m);
+    // A step that no longer moves x ends the run without convergence.
+    if (rules.step_test && !moved(x, s, d, n, eps)) return stop(rules.m);
     for (int i = 1; i <= n; ++i) y[i] = g[i] - g_old[i];
     update_metric(H, sigma, y, v, n);
-    ++k;
+    fresh = false;
     if (++j == rules.r) {
       j = 0;
       identity(H, n);  // the update just made is discarded
+      fresh = true;
     }
-    // A gradient or step that is not a number never passes for convergence.
-    if (!std::isfinite(G) || !std::isfinite(step)) return rules.m;
-    if (k >= rules.m || !(G > rules.tol)) return k;
-    if (rules.step_test && !(eps * vecnorm(x, n) < step)) return k;
   }
 }
 
@@ -106,7 +142,7 @@ namespace {
 // The checks of conjgrad and dfp, one chain; true when the routine cannot
 // run (no variables).
 bool unrunnable(const char* fname, Real tol, int n, int m, int r) {
-  detail::report_first(fname, {{tol < 0, 2, tol},
+  detail::report_first(fname, {{!(tol >= 0), 2, tol},
                                detail::at_least(n, 1, 3),
                                detail::at_least(m, 1, 4),
                                {r < 1 || r > n, 5, r}});
@@ -120,15 +156,26 @@ detail::penalised plain(objfun f, int n) { return {f, 0, n, 0, 0, nullptr, nullp
 int conjgrad(vector x, Real tol, int n, int m, int r, int* count, objfun f, gradfun grad) {
   *count = 0;
   if (unrunnable("conjgrad", tol, n, m, r) || m < 1) return 0;
-  detail::owned<vector> d(n), g(n), trial(n), probe(n);
-  if (!d || !g || !trial || !probe) return 0;
+  detail::owned<matrix> work(4, n);  // d, g and two search vectors
+  if (!work) return 0;
+  const vector d = work[1], g = work[2], trial = work[3], probe = work[4];
   const detail::penalised F = plain(f, n);
   const Real eps = epsilon();
+  long long evaluations = 0;
+  const auto stop = [&](int k) {
+    *count = detail::saturated(evaluations);
+    return k;
+  };
   Real held = 0;  // g . g of the gradient of the previous iteration
   int k = 0, j = 0;
+  bool stalled = false;  // the last step no longer moved x
   for (;;) {
-    detail::gradient_at(F, grad, x, g, count);
-    const Real G = vecnorm(g, n);
+    detail::gradient_at(F, grad, x, g, &evaluations);
+    // The gradient test, at the point returned; a gradient that is not a
+    // number never passes it.
+    if (!detail::all_finite(g, n)) return stop(m);
+    if (vecnorm(g, n) <= tol) return stop(k);
+    if (stalled || k >= m) return stop(m);
     const Real gg = inner(g, g, n);
     if (j == 0) {
       for (int i = 1; i <= n; ++i) d[i] = -g[i];
@@ -138,14 +185,19 @@ int conjgrad(vector x, Real tol, int n, int m, int r, int* count, objfun f, grad
     }
     held = gg;
     Real s = 0;
-    if (!detail::search_line(F, x, d, grad, trial, probe, &s, count)) return k;
-    const Real step = vecnorm(d, n) * s;
+    if (!detail::search_line(F, x, d, grad, trial, probe, &s, &evaluations)) {
+      // No decrease along a conjugate direction: the restart to steepest
+      // descent, made early; only a failure along -g ends the run.
+      if (j == 0) return stop(m);
+      j = 0;
+      for (int i = 1; i <= n; ++i) d[i] = -g[i];
+      if (!detail::search_line(F, x, d, grad, trial, probe, &s, &evaluations)) return stop(m);
+    }
     linept(x, s, d, n, x);
     ++k;
     if (++j == r) j = 0;
-    // The gradient tested is the one taken before this step.
-    if (!std::isfinite(G) || !std::isfinite(step)) return m;
-    if (k >= m || !(G > tol) || !(eps * vecnorm(x, n) < step)) return k;
+    if (!detail::all_finite(x, n)) return stop(m);
+    stalled = !detail::moved(x, s, d, n, eps);
   }
 }
 

@@ -45,13 +45,13 @@ bool narrow(Real a, Real b, Real tol, Real mid, Real previous_width) {
 
 Real penalised::operator()(vector x) const {
   Real F = f(x, n);
-  if (mu <= 0) return F;
-  if (p > 0 && pf != nullptr) {
+  if (!penalises(mu)) return F;
+  if (p > 0 && pf != nullptr && u) {
     pf(x, n, p, u);
     if (would_overflow(vecnorm(u, p), p, mu)) return capped(p);
     for (int i = 1; i <= p; ++i) F = F + mu * u[i] * u[i];
   }
-  if (q > 0 && qf != nullptr) {
+  if (q > 0 && qf != nullptr && v) {
     qf(x, n, q, v);
     if (would_overflow(vecnorm(v, q), q, mu)) return capped(q);
     for (int j = 1; j <= q; ++j) {
@@ -62,7 +62,7 @@ Real penalised::operator()(vector x) const {
   return F;
 }
 
-int pengrad_of(const penalised& F, vector x, vector g) {
+long long pengrad_of(const penalised& F, vector x, vector g) {
   // h = eps^(1/3), scaled by the size of the coordinate so that x + h
   // differs from x for large coordinates too; the coordinate is restored
   // from its saved value, which adding h back would not always give.
@@ -76,17 +76,18 @@ int pengrad_of(const penalised& F, vector x, vector g) {
     g[i] = (g[i] - F(x)) / (2 * step);
     x[i] = saved;
   }
-  return 2 * F.n;
+  return F.n > 0 ? 2LL * F.n : 0;
 }
 
-int bracket_along(const penalised& F, Real s0, vector x, vector d, vector y, Real* a, Real* b,
-                  Real* c, int* err) {
+long long bracket_along(const penalised& F, Real s0, vector x, vector d, vector y, Real* a,
+                        Real* b, Real* c, int* err, Real smallest) {
   *err = 1;
   // A first step that is not a positive number gives no search at all.
   if (!(s0 > 0) || !std::isfinite(s0)) return 0;
   const int n = F.n;
   const Real eps = epsilon();
-  const Real hmin = eps * std::fmax(vecnorm(x, n), eps), hmax = 1 / (eps * eps);
+  const Real hmin = smallest > 0 ? smallest : eps * std::fmax(vecnorm(x, n), eps);
+  const Real hmax = 1 / (eps * eps);
   Real lo = 0, mid = s0, hi = 2 * s0;
   const Real F0 = F(x);
   linept(x, mid, d, n, y);
@@ -129,8 +130,8 @@ int bracket_along(const penalised& F, Real s0, vector x, vector d, vector y, Rea
   return k;
 }
 
-int golden_along(const penalised& F, vector x, vector d, Real a, Real b, Real tol, vector y,
-                 Real* s) {
+long long golden_along(const penalised& F, vector x, vector d, Real a, Real b, Real tol,
+                       vector y, Real* s) {
   const int n = F.n;
   const Real t = std::fmax(tol, root_eps());
   const Real g = to_real(3 - std::sqrt(5.0)) / 2, h = 1 - g;
@@ -165,12 +166,12 @@ int golden_along(const penalised& F, vector x, vector d, Real a, Real b, Real to
   return k;
 }
 
-int bisectd_along(const penalised& F, vector x, vector d, Real a, Real b, Real tol,
-                  gradfun grad, vector y, vector g, Real* s) {
+long long bisectd_along(const penalised& F, vector x, vector d, Real a, Real b, Real tol,
+                        gradfun grad, vector y, vector g, Real* s) {
   const int n = F.n;
   const Real t = std::fmax(tol, root_eps());
   Real mid = (a + b) / 2, width = FLT_MAX;
-  int count = 0;
+  long long count = 0;
   while (!narrow(a, b, t, mid, width)) {
     width = b - a;
     linept(x, mid, d, n, y);
@@ -180,7 +181,8 @@ int bisectd_along(const penalised& F, vector x, vector d, Real a, Real b, Real t
     } else {
       count += pengrad_of(F, y, g);
     }
-    if (inner(g, d, n) > 0)
+    // A slope that is not a number is no sign of descent: back towards a.
+    if (!(inner(g, d, n) <= 0))
       b = mid;  // the minimum lies to the left
     else
       a = mid;
@@ -193,14 +195,33 @@ int bisectd_along(const penalised& F, vector x, vector d, Real a, Real b, Real t
 Real search_tolerance() { return 2 * root_eps(); }
 
 bool search_line(const penalised& F, vector x, vector d, gradfun grad, vector y, vector g,
-                 Real* s, int* count) {
+                 Real* s, long long* count) {
   Real a = 0, b = 0, c = 0;
   int err = 0;
-  const Real first = vecnorm(d, F.n);
-  *count += bracket_along(F, first, x, d, y, &a, &b, &c, &err);
-  // A first step below 1 that found no decrease may have been too short
-  // to leave the rounding noise of F: once more from 1.
-  if (err != 0 && first > 0 && first < 1) *count += bracket_along(F, 1, x, d, y, &a, &b, &c, &err);
+  const Real eps = epsilon();
+  const Real length = vecnorm(d, F.n), size = vecnorm(x, F.n);
+  // The step s moves x by s |d|. A first trial that would move it by more
+  // than max(1, |x|) is cut to that much, so that a steep start (a gradient
+  // of 1e4, say) is not searched from 1e8 away. A short d is tried first at
+  // s = 1, which moves x by |d|, not by |d|^2: that may be lost in the
+  // rounding of F near a minimum, where a search would find its "decrease"
+  // in noise or none at all.
+  const double reach = std::fmax(1.0, to_double(size));
+  const double length2 = to_double(length) * to_double(length);
+  const Real first =
+      length2 > reach ? to_real(reach / to_double(length)) : std::fmax(length, 1.0f);
+  // The step may shrink until it no longer moves any coordinate by
+  // eps max(|x_i|, eps), instead of stopping at eps max(|x|, eps): a small
+  // coordinate beside a large one may need a far smaller step. This changes
+  // no search that the documented rule ends with a decrease.
+  double smallest = to_double(eps * std::fmax(size, eps));
+  for (int i = 1; i <= F.n; ++i) {
+    const double di = std::fabs(to_double(d[i]));
+    if (di > 0)
+      smallest = std::fmin(smallest, to_double(eps * std::fmax(std::fabs(x[i]), eps)) / di);
+  }
+  const Real hmin = std::fmax(to_real(smallest), FLT_MIN);
+  *count += bracket_along(F, first, x, d, y, &a, &b, &c, &err, hmin);
   if (err != 0) return false;
   if (grad != nullptr)
     *count += bisectd_along(F, x, d, a, c, search_tolerance(), grad, y, g, s);
@@ -222,7 +243,7 @@ Real penfunc(vector x, Real mu, int n, int p, int q, objfun f, eqfun pf, ineqfun
 int pengrad(vector x, Real mu, int n, int p, int q, vector g, objfun f, eqfun pf, ineqfun qf) {
   const detail::penalty_work w(mu, p, q, pf, qf);
   if (!w.ok()) return 0;
-  return detail::pengrad_of(w.objective(f, mu, n, p, q, pf, qf), x, g);
+  return detail::saturated(detail::pengrad_of(w.objective(f, mu, n, p, q, pf, qf), x, g));
 }
 
 void linept(vector x, Real s, vector d, int n, vector y) {
@@ -235,18 +256,18 @@ int bracket(Real s0, vector x, vector d, Real mu, int n, int p, int q, Real* a, 
     *err = 1;
     return 0;
   }
-  detail::report_first("bracket", {{mu < 0, 4, mu},
+  detail::report_first("bracket", {{!(mu >= 0), 4, mu},
                                    detail::at_least(n, 1, 5),
                                    detail::at_least(p, 0, 6),
                                    detail::at_least(q, 0, 7)});
-  if (n < 1) {  // no point to search from
-    *err = 1;
-    return 0;
-  }
+  *err = 1;  // until a search has found a decrease
+  if (n < 1) return 0;  // no point to search from
   const detail::penalty_work w(mu, p, q, pf, qf);
+  if (!w.ok()) return 0;
   detail::owned<vector> y(n);
-  if (!w.ok() || !y) return 0;
-  return detail::bracket_along(w.objective(f, mu, n, p, q, pf, qf), s0, x, d, y, a, b, c, err);
+  if (!y) return 0;
+  return detail::saturated(
+      detail::bracket_along(w.objective(f, mu, n, p, q, pf, qf), s0, x, d, y, a, b, c, err));
 }
 
 namespace {
@@ -254,8 +275,8 @@ namespace {
 // The checks of golden and bisectd, one chain; true when there are no
 // variables to search with.
 bool no_search(const char* fname, Real tol, Real mu, int n, int p, int q) {
-  detail::report_first(fname, {{tol <= 0, 5, tol},
-                               {mu < 0, 6, mu},
+  detail::report_first(fname, {{!(tol > 0), 5, tol},
+                               {!(mu >= 0), 6, mu},
                                detail::at_least(n, 1, 7),
                                detail::at_least(p, 0, 8),
                                detail::at_least(q, 0, 9)});
@@ -268,19 +289,23 @@ int golden(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p, 
            objfun f, eqfun pf, ineqfun qf) {
   if (no_search("golden", tol, mu, n, p, q)) return 0;
   const detail::penalty_work w(mu, p, q, pf, qf);
+  if (!w.ok()) return 0;
   detail::owned<vector> y(n);
-  if (!w.ok() || !y) return 0;
-  return detail::golden_along(w.objective(f, mu, n, p, q, pf, qf), x, d, a, b, tol, y, s);
+  if (!y) return 0;
+  return detail::saturated(
+      detail::golden_along(w.objective(f, mu, n, p, q, pf, qf), x, d, a, b, tol, y, s));
 }
 
 int bisectd(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p, int q, Real* s,
             objfun f, gradfun grad, eqfun pf, ineqfun qf) {
   if (no_search("bisectd", tol, mu, n, p, q)) return 0;
   const detail::penalty_work w(mu, p, q, pf, qf);
-  detail::owned<vector> y(n), g(n);
-  if (!w.ok() || !y || !g) return 0;
-  return detail::bisectd_along(w.objective(f, mu, n, p, q, pf, qf), x, d, a, b, tol, grad, y, g,
-                               s);
+  if (!w.ok()) return 0;
+  detail::owned<matrix> work(2, n);  // the trial point and its gradient
+  if (!work) return 0;
+  const vector y = work[1], g = work[2];
+  return detail::saturated(detail::bisectd_along(w.objective(f, mu, n, p, q, pf, qf), x, d, a, b,
+                                                 tol, grad, y, g, s));
 }
 
 }  // namespace zemik

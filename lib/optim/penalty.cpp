@@ -1,5 +1,6 @@
 // Constrained minimisation by a penalty function, and simulated annealing
 // in a box with a final penalty run whose box constraints come from boxcon.
+#include <climits>
 #include <cmath>
 
 #include "optim/optim.h"
@@ -21,8 +22,8 @@ box current_box;
 int penalty(vector x, Real tol, Real mu, int n, int p, int q, int m, int* count, objfun f,
             eqfun pf, ineqfun qf) {
   *count = 0;
-  detail::report_first("penalty", {{tol < 0, 2, tol},
-                                   {mu < 0, 3, mu},
+  detail::report_first("penalty", {{!(tol >= 0), 2, tol},
+                                   {!(mu >= 0), 3, mu},
                                    detail::at_least(n, 1, 4),
                                    detail::at_least(p, 0, 5),
                                    detail::at_least(q, 0, 6),
@@ -50,18 +51,26 @@ void boxcon(vector x, int n, int, vector v) {
 int anneal(vector x, Real fmin, Real f0, Real tol1, Real tol2, Real r, Real mu, int n, int m,
            vector a, vector b, int* count, objfun f) {
   *count = 0;
-  detail::report_first("anneal", {{f0 <= fmin, 3, f0},
-                                  {tol1 < 0, 4, tol1},
-                                  {tol2 < 0, 5, tol2},
-                                  {r <= 0 || r >= 1, 6, r},
-                                  {mu < 0, 7, mu},
+  detail::report_first("anneal", {{!(f0 > fmin), 3, f0},
+                                  {!(tol1 >= 0), 4, tol1},
+                                  {!(tol2 >= 0), 5, tol2},
+                                  {!(r > 0 && r < 1), 6, r},
+                                  {!(mu >= 0), 7, mu},
                                   detail::at_least(n, 1, 8),
                                   detail::at_least(m, 1, 9)});
-  for (int i = 1; i <= n; ++i)
-    if (b[i] < a[i]) reporterr(100, "anneal", 11, b[i], "");
   if (n < 1) return 0;
-  detail::owned<vector> lower(n), upper(n), t(n), best(n);
-  if (!lower || !upper || !t || !best) return 0;
+  // The final run needs the 2n box constraints in one vector, whose size
+  // must be an int: past that the work cannot be had, as when an
+  // allocation fails, and nothing is read or computed.
+  if (2LL * n > INT_MAX) {
+    reporterr(101, "anneal", 0, detail::to_real(2.0 * n * sizeof(Real)), "");
+    return 0;
+  }
+  for (int i = 1; i <= n; ++i)
+    if (!(b[i] >= a[i])) reporterr(100, "anneal", 11, b[i], "");  // a NaN bound too
+  detail::owned<matrix> work(4, n);  // the two bounds, the trial and best points
+  if (!work) return 0;
+  const vector lower = work[1], upper = work[2], t = work[3], best = work[4];
   copyvec(a, n, lower);
   copyvec(b, n, upper);
 
@@ -69,7 +78,7 @@ int anneal(vector x, Real fmin, Real f0, Real tol1, Real tol2, Real r, Real mu, 
   // temperature r gap / ln 2 falls with the gap, and so does the step size.
   const Real lambda = detail::to_real(std::log(2.0)) / r;
   Real F = f(x, n);
-  int evaluations = 1;
+  long long evaluations = 1;
   copyvec(x, n, best);
   Real best_value = F;
   Real gap = F - fmin;
@@ -119,8 +128,8 @@ int anneal(vector x, Real fmin, Real f0, Real tol1, Real tol2, Real r, Real mu, 
   int refine_count = 0;
   const int refined = penalty(x, tol2, mu, n, 0, 2 * n, m, &refine_count, f, nullptr, boxcon);
   current_box = outer;
-  *count = evaluations + refine_count;
-  return accepted + refined;
+  *count = detail::saturated(evaluations + refine_count);
+  return detail::saturated(static_cast<long long>(accepted) + refined);
 }
 
 }  // namespace zemik

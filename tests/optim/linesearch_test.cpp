@@ -194,6 +194,22 @@ TEST(Bisectd, UserAndDifferenceGradients) {
   EXPECT_NEAR(s, -3, 0.01);
 }
 
+// (x - 3)^2 whose gradient is NaN from 2.5 on: bisection on [0, 4] sees a
+// negative slope at 2, then NaN at 3, which is no sign of descent: the
+// search closes in on 2.5 from the left instead of running on towards 4.
+void nan_from_two_and_a_half(vector x, int, vector g) {
+  g[1] = x[1] >= 2.5f ? NAN : 2 * (x[1] - 3);
+}
+
+TEST(Bisectd, NaNSlopeMovesBackTowardsTheStart) {
+  owned<vector> x(vec(1, "0")), d(vec(1, "1"));
+  Real s = -1;
+  bisectd(x, d, 0, 4, 1e-3f, 0, 1, 0, 0, &s, shifted_square, nan_from_two_and_a_half, nullptr,
+          nullptr);
+  EXPECT_GE(s, 2);
+  EXPECT_LE(s, 2.5f);
+}
+
 // After a continue the search goes on with what it received, except with
 // no variables, where it returns at once with its outputs untouched.
 TEST(LineSearchArguments, FirstBadArgumentOnlyAndNoVariablesReturn) {
@@ -209,6 +225,12 @@ TEST(LineSearchArguments, FirstBadArgumentOnlyAndNoVariablesReturn) {
          int err;
          return bracket(1, x, d, -1, 1, -1, 0, &a, &b, &c, &err, shifted_square, nullptr, nullptr);
        }, "bracket 100 4 -1", 4},
+      {"bracket mu NaN", [] {
+         owned<vector> x(1), d(vec(1, "1"));
+         Real a, b, c;
+         int err;
+         return bracket(1, x, d, NAN, 1, 0, 0, &a, &b, &c, &err, shifted_square, nullptr, nullptr);
+       }, "bracket 100 4 nan", 4},
       {"bracket n", [] {
          Real a = 7, b = 7, c = 7;
          int err = 0;
@@ -221,6 +243,17 @@ TEST(LineSearchArguments, FirstBadArgumentOnlyAndNoVariablesReturn) {
          Real s;
          return golden(x, d, 0, 4, 0, 0, 1, 0, 0, &s, shifted_square, nullptr, nullptr) > 2;
        }, "golden 100 5 0", 1},
+      {"golden tol NaN", [] {
+         owned<vector> x(1), d(vec(1, "1"));
+         Real s;
+         return golden(x, d, 0, 4, NAN, 0, 1, 0, 0, &s, shifted_square, nullptr, nullptr) > 2;
+       }, "golden 100 5 nan", 1},
+      {"bisectd mu NaN", [] {
+         owned<vector> x(1), d(vec(1, "1"));
+         Real s;
+         return bisectd(x, d, 0, 4, 1e-3f, NAN, 1, 0, 0, &s, shifted_square, nullptr, nullptr,
+                        nullptr) > 0;
+       }, "bisectd 100 6 nan", 1},
       {"bisectd n", [] {
          Real s = 7;
          const int k = bisectd(vector(), vector(), 0, 1, 1, 0, 0, 0, -1, &s, shifted_square,

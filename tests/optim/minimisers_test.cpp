@@ -72,10 +72,36 @@ void quadratic_gradient(vector x, int, vector g) {
 
 using minimiser = int (*)(vector, Real, int, int, int, int*, objfun, gradfun);
 
+// The largest central difference of f at x in double with the step that
+// the difference gradient takes, 4.9e-3 max(1, |x_i|): at a minimum it is
+// the bias h^2/6 f''' of the difference gradient, below which that
+// gradient cannot be driven.
+double difference_bias(objfun f, const std::vector<Real>& at) {
+  const int n = static_cast<int>(at.size());
+  owned<vector> x(n);
+  double largest = 0;
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) x[j] = at[j - 1];
+    const double h = 0.0049 * std::fmax(1.0, std::fabs(at[i - 1]));
+    // f is evaluated in double and rounded once: its rounding over 2h is
+    // part of what the difference cannot resolve.
+    x[i] = static_cast<Real>(at[i - 1] + h);
+    const double up = f(x, n);
+    x[i] = static_cast<Real>(at[i - 1] - h);
+    const double down = f(x, n);
+    largest = std::fmax(largest, std::fabs(up - down) / (2 * h));
+  }
+  return largest;
+}
+
 // Each method on each problem, with and without the user gradient: the
-// point within about 1e-3 of the minimum (what single precision allows for
-// a minimum known through a gradient of order sqrt(eps)), the count below
-// the limit.
+// count below the limit (the gradient test met) and the point near the
+// minimum. The gradient test must be reachable in single precision: a
+// search sees a decrease only above the rounding eps |F*| of F, which
+// leaves a gradient of about sqrt(2 eps |F*| lambda_max); for F* = 0 that
+// is no bound, and 1e-4 is asked. The point is then within tol / lambda_min
+// of the minimum, and within the difference bias over lambda_min for
+// differences.
 TEST(Minimisers, StandardProblemsReachTheirMinima) {
   const struct {
     const char* name;
@@ -83,22 +109,27 @@ TEST(Minimisers, StandardProblemsReachTheirMinima) {
     gradfun grad;
     int n;
     std::vector<Real> start, minimum;
-    Real tolerance, difference_tolerance;
+    Real gradient_tolerance, tolerance, difference_tolerance;
   } problems[] = {
-      // The central difference with h = eps^(1/3) = 4.9e-3 is biased by h^2/6
-      // times the third derivative, about 1e-2 for Rosenbrock (2400 x), and
-      // its narrow valley turns that into a few 1e-2 along the valley.
-      {"Rosenbrock", rosenbrock, rosenbrock_gradient, 2, {-1.2f, 1}, {1, 1}, 1e-3f, 5e-2f},
-      {"Booth", booth, booth_gradient, 2, {0, 0}, {1, 3}, 1e-3f, 1e-3f},
-      {"Beale", beale, beale_gradient, 2, {1, 1}, {3, 0.5f}, 1e-3f, 2e-3f},
+      // Rosenbrock's valley turns the bias of 1e-2 (2400 x h^2 / 6) into a
+      // few 1e-2 along the valley.
+      {"Rosenbrock", rosenbrock, rosenbrock_gradient, 2, {-1.2f, 1}, {1, 1}, 1e-4f, 1e-3f, 5e-2f},
+      {"Booth", booth, booth_gradient, 2, {0, 0}, {1, 3}, 1e-4f, 1e-3f, 1e-3f},
+      // lambda_min = 0.30 at the minimum: a difference-gradient test of
+      // about 2e-3 leaves some 7e-3.
+      {"Beale", beale, beale_gradient, 2, {1, 1}, {3, 0.5f}, 1e-4f, 1e-3f, 1e-2f},
+      // F* = -43/18, lambda = 1.27 .. 4.73: sqrt(2 eps 2.39 4.73) = 1.6e-3,
+      // and 5e-3 / 1.27 = 4e-3 about the minimum.
       {"quadratic", quadratic, quadratic_gradient, 3, {0, 0, 0},
-       {2.0f / 9, 1.0f / 9, 13.0f / 9}, 1e-3f, 1e-3f},
+       {2.0f / 9, 1.0f / 9, 13.0f / 9}, 5e-3f, 4e-3f, 4e-3f},
   };
   const struct {
     const char* name;
     minimiser method;
   } methods[] = {{"conjgrad", conjgrad}, {"dfp", dfp}};
-  const int limit = 500;
+  // Rosenbrock's valley with the biased difference gradient takes dfp
+  // about 520 steps.
+  const int limit = 1000;
   for (const auto& p : problems)
     for (const auto& m : methods)
       for (bool with_gradient : {true, false}) {
@@ -107,11 +138,14 @@ TEST(Minimisers, StandardProblemsReachTheirMinima) {
         owned<vector> x(p.n);
         for (int i = 1; i <= p.n; ++i) x[i] = p.start[i - 1];
         int count = 0;
-        const int k = m.method(x, 1e-4f, p.n, limit, p.n, &count, p.f,
+        const Real tol = with_gradient
+                             ? p.gradient_tolerance
+                             : static_cast<Real>(p.gradient_tolerance +
+                                                 2 * difference_bias(p.f, p.minimum));
+        const int k = m.method(x, tol, p.n, limit, p.n, &count, p.f,
                                with_gradient ? p.grad : nullptr);
         EXPECT_LT(k, limit);
         EXPECT_GT(count, 0);
-        std::printf("%s %s %d: k %d count %d x %g %g\n", p.name, m.name, with_gradient, k, count, double(x[1]), double(x[2]));
         const Real tolerance = with_gradient ? p.tolerance : p.difference_tolerance;
         for (int i = 1; i <= p.n; ++i) EXPECT_NEAR(x[i], p.minimum[i - 1], tolerance) << i;
       }
@@ -143,10 +177,42 @@ TEST(Minimisers, StoppingRules) {
     EXPECT_EQ(count, 2);
     EXPECT_EQ(y[1], 0.5f);
 
-    // A gradient of the wrong sign: no decrease along d even from step 1.
+    // A gradient of the wrong sign: no decrease along d, which is no
+    // convergence: the limit, x where it was.
     owned<vector> z(vec(2, "1 1"));
-    EXPECT_EQ(method(z, 1e-4f, 2, 10, 2, &count, sphere, wrong_sign_gradient), 0);
+    EXPECT_EQ(method(z, 1e-4f, 2, 10, 2, &count, sphere, wrong_sign_gradient), 10);
     EXPECT_EQ(z[1], 1);
+  }
+}
+
+// A gradient that is NaN is no convergence, wherever it turns up: at the
+// start, after some steps, or through differences of an f that is NaN
+// beyond x1 = 1 (the difference step from x1 = 0.999 reaches past it). A
+// max-norm that passed over the NaN used to end these runs below the limit.
+void nan_gradient(vector, int n, vector g) {
+  for (int i = 1; i <= n; ++i) g[i] = i == n ? NAN : 1;
+}
+int calls_before_nan = 0;
+void late_nan_gradient(vector x, int n, vector g) {
+  rosenbrock_gradient(x, n, g);
+  if (--calls_before_nan < 0) g[1] = NAN;
+}
+Real nan_beyond_one(vector x, int n) { return x[1] > 1 ? NAN : sphere(x, n); }
+
+TEST(Minimisers, NaNGradientsReturnTheLimit) {
+  for (minimiser method : {minimiser(conjgrad), minimiser(dfp)}) {
+    SCOPED_TRACE(method == minimiser(conjgrad) ? "conjgrad" : "dfp");
+    int count = 0;
+    owned<vector> x(vec(2, "0.5 0.5"));
+    EXPECT_EQ(method(x, 1e-4f, 2, 20, 2, &count, sphere, nan_gradient), 20);
+    EXPECT_EQ(x[1], 0.5f);
+
+    owned<vector> y(vec(2, "-1.2 1"));
+    calls_before_nan = 3;
+    EXPECT_EQ(method(y, 1e-4f, 2, 20, 2, &count, rosenbrock, late_nan_gradient), 20);
+
+    owned<vector> z(vec(2, "0.999 0.5"));
+    EXPECT_EQ(method(z, 1e-4f, 2, 20, 2, &count, nan_beyond_one, nullptr), 20);
   }
 }
 
@@ -182,19 +248,34 @@ TEST(Minimisers, UpdateWithAZeroDenominatorRestartsTheMetric) {
 void at_least_one(vector x, int, int, vector v) { v[1] = x[1] - 1; }
 void on_the_line(vector x, int, int, vector u) { u[1] = x[1] + x[2] - 1; }
 
+// The gradient test that single precision can meet at a minimum value F*
+// with largest curvature lambda: a search sees a decrease only above the
+// rounding eps F* of F, which leaves a gradient of about
+// sqrt(2 eps F* lambda); four times that, and 1e-4 where F* = 0.
+Real reachable(double F, double lambda) {
+  return static_cast<Real>(1e-4 + 4 * std::sqrt(2 * epsilon() * F * lambda));
+}
+
 // x^2 with x >= 1: F = x^2 + mu (x - 1)^2 below 1 has its minimum at
-// mu / (1 + mu). x1^2 + x2^2 with x1 + x2 = 1: each coordinate is
-// mu / (1 + 2 mu). Both approach the constrained minimum as mu grows.
+// mu / (1 + mu), where F = mu / (1 + mu) and F'' = 2 (1 + mu).
+// x1^2 + x2^2 with x1 + x2 = 1: each coordinate is mu / (1 + 2 mu), F is
+// mu / (1 + 2 mu), the largest curvature 2 + 4 mu. Both approach the
+// constrained minimum as mu grows.
 TEST(Penalty, ClosedFormsForEveryWeight) {
   for (Real mu : {0.0f, 1.0f, 10.0f, 100.0f}) {
     SCOPED_TRACE(mu);
     owned<vector> x(vec(1, "3"));
     int count = 0;
-    EXPECT_LT(penalty(x, 1e-4f, mu, 1, 0, 1, 200, &count, sphere, nullptr, at_least_one), 200);
+    const double m = mu;
+    EXPECT_LT(penalty(x, reachable(m / (1 + m), 2 * (1 + m)), mu, 1, 0, 1, 200, &count, sphere,
+                      nullptr, at_least_one),
+              200);
     EXPECT_NEAR(x[1], mu / (1 + mu), 2e-3);
 
     owned<vector> y(vec(2, "2 -1"));
-    EXPECT_LT(penalty(y, 1e-4f, mu, 2, 1, 0, 200, &count, sphere, on_the_line, nullptr), 200);
+    EXPECT_LT(penalty(y, reachable(m / (1 + 2 * m), 2 + 4 * m), mu, 2, 1, 0, 200, &count, sphere,
+                      on_the_line, nullptr),
+              200);
     for (int i = 1; i <= 2; ++i) EXPECT_NEAR(y[i], mu / (1 + 2 * mu), 2e-3) << i;
   }
 }
@@ -310,6 +391,24 @@ TEST(MinimiserArguments, OneChainEachAndTheBoxBounds) {
          int count;
          penalty(x, 1e-4f, -1, 1, 0, 0, 5, &count, sphere, nullptr, nullptr);
        }, {"penalty 100 3 -1"}},
+      // NaN weights and tolerances are reported like negative ones.
+      {"conjgrad tol NaN", [] {
+         owned<vector> x(vec(2, "1 1"));
+         int count;
+         conjgrad(x, NAN, 2, 5, 2, &count, sphere, nullptr);
+       }, {"conjgrad 100 2 nan"}},
+      {"penalty mu NaN", [] {
+         owned<vector> x(vec(1, "2"));
+         int count;
+         penalty(x, 1e-4f, NAN, 1, 0, 0, 5, &count, sphere, nullptr, nullptr);
+       }, {"penalty 100 3 nan"}},
+      {"anneal mu NaN and a NaN bound", [] {
+         owned<vector> x(vec(1, "0")), a(vec(1, "-1")), b(1);
+         b[1] = NAN;
+         int count;
+         anneal(x, -1, 1, 0.5f, 1e-3f, 0.5f, NAN, 1, 2, a, b, &count, sphere);
+         // The final penalty run reports the weight it is given once more.
+       }, {"anneal 100 7 nan", "anneal 100 11 nan", "penalty 100 3 nan"}},
       {"anneal f0 and a bound", [] {
          owned<vector> x(vec(2, "0 0")), a(vec(2, "-1 1")), b(vec(2, "1 0"));
          int count;
