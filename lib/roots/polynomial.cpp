@@ -29,12 +29,19 @@ void derivatives(vector a, int n, vector p1, vector p2) {
     p2[i] = static_cast<Real>(static_cast<long long>(i) * (i + 1)) * a[i + 2];
 }
 
-// Cauchy's bound 1 + max |a_i / a_n|: every root lies within it.
-double cauchy_bound(vector a, int n) {
+// A bound on the moduli of the roots: the smaller of Cauchy's bound
+// 1 + max |a_i / a_n| and Fujiwara's 2 max |a_(n-i) / a_n|^(1/i) (the
+// constant term halved inside). For x^8 - 1e24 the first is 1e24 and the
+// second 2e3, twice the roots' modulus.
+double root_bound(vector a, int n) {
   const double lead = std::fabs(to_double(a[n + 1]));
-  double largest = 0;
-  for (int i = 1; i <= n; ++i) largest = std::fmax(largest, std::fabs(to_double(a[i])) / lead);
-  return 1 + largest;
+  double cauchy = 0, fujiwara = 0;
+  for (int i = 1; i <= n; ++i) {
+    const double ratio = std::fabs(to_double(a[n + 1 - i])) / lead;
+    cauchy = std::fmax(cauchy, ratio);
+    fujiwara = std::fmax(fujiwara, std::pow(i == n ? ratio / 2 : ratio, 1.0 / i));
+  }
+  return std::fmin(1 + cauchy, 2 * fujiwara);
 }
 
 // The squared modulus in double: the products of two floats are exact there,
@@ -81,13 +88,20 @@ Real residual_beyond_range(complex x, vector a, int n) {
   return to_real(std::ldexp(std::abs(v.p), v.shift));
 }
 
-// The step taken where no Laguerre correction can be formed: modulus
-// 1 + |x| (at most cap) in a direction that turns by the golden angle from
-// one iteration to the next, so that repeated bad points cannot trap the
-// iteration on a line.
-complex bounded_step(double size, double cap, int k) {
+// The step taken where the Laguerre quotient is not finite or longer than
+// bound + |x|: modulus |x| + bound / 2, half the root bound beyond |x|, in a
+// direction that turns by the golden angle from one iteration to the next,
+// so that repeated bad points cannot trap the iteration on a line. Its
+// length follows the scale of the roots (a step of 1 + |x| wanders near the
+// unit circle for x^8 - 1e24, whose roots have modulus 1e3). Shortening the
+// quotient along its own direction instead traps x^10 - 1 in a cycle: the
+// step from near the origin lands beyond the roots, where p is nearly x^10
+// and the next step goes back to near the origin.
+complex bounded(double re, double im, double size, double bound, int k) {
+  const double length = std::hypot(re, im);
+  if (length <= bound + size) return {to_real(re), to_real(im)};
   const double turn = 2.399963229728653 * k;  // the golden angle, in radians
-  const double step = std::fmin(1 + size, cap);
+  const double step = size + (std::isfinite(bound) ? bound / 2 : 1);
   return {to_real(step * std::cos(turn)), to_real(step * std::sin(turn))};
 }
 
@@ -99,50 +113,45 @@ complex bounded_step(double size, double cap, int k) {
 // the ratios G = p'/p and H = G^2 - p''/p, evaluated in scaled double:
 //   x <- x - n / (G +- sqrt((n-1) (n H - G^2))).
 //
-// The bounded step replaces the division only where the denominator is zero
-// relative to the numerator: the quotient is not finite or would move x
-// farther than bound + |x|, the farthest any root can be from x (p' and p''
-// vanish together at the origin for x^n + c). A denominator that is merely
-// small, as near a cluster of small roots, gives an ordinary step. At an
-// exact root (p = 0) the step is 0.
+// The quotient is replaced only where the denominator is zero relative to
+// the numerator: where the quotient is not finite (p' and p'' vanish
+// together at the origin for x^n + c) or would move x farther than
+// bound + |x|, the farthest any root can be from x. A denominator that is merely small, as near a cluster
+// of small roots, gives an ordinary step. At an exact root (p = 0) the step
+// is 0.
 complex laguerre_step(complex x, complex y, vector a, vector p1, vector p2, int n, double bound,
                       int k) {
   const double size = to_double(cmag(x));
-  const double cap = bound + size;
   if (y.re == 0 && y.im == 0) return {0, 0};
-  const double rn = n, rn1 = n - 1;
   const complex y1 = cpoly(x, p1, n - 1);
   const complex y2 = cpoly(x, p2, n - 2);
+  const Real rn = static_cast<Real>(n), rn1 = static_cast<Real>(n - 1);
   complex t = cmul(y, y2);
-  t.re = t.re * static_cast<Real>(n) / static_cast<Real>(n - 1);
-  t.im = t.im * static_cast<Real>(n) / static_cast<Real>(n - 1);
+  t.re = t.re * rn / rn1;
+  t.im = t.im * rn / rn1;
   const complex s = csub(cmul(y1, y1), t);
   complex r = csqroot(s);
-  r.re = r.re * static_cast<Real>(n - 1);
-  r.im = r.im * static_cast<Real>(n - 1);
+  r.re = r.re * rn1;
+  r.im = r.im * rn1;
   const complex d1 = cadd(y1, r), d2 = csub(y1, r);
   const complex D = squared_modulus(d2) > squared_modulus(d1) ? d2 : d1;
 
   if (finite(y) && finite(t) && finite(s) && finite(r) && finite(D)) {
-    const double reach = rn * std::sqrt(squared_modulus(y) / squared_modulus(D));
-    if (!(reach <= cap)) return bounded_step(size, cap, k);
     complex delta = detail::quiet_divide(y, D);
-    delta.re = delta.re * static_cast<Real>(n);
-    delta.im = delta.im * static_cast<Real>(n);
-    return delta;
+    delta.re = delta.re * rn;
+    delta.im = delta.im * rn;
+    return bounded(to_double(delta.re), to_double(delta.im), size, bound, k);
   }
 
   const scaled_values v = evaluate_scaled(x, a, n);
   if (v.p == 0.0) return {0, 0};
+  const double dn = n, dn1 = n - 1;
   const cx G = v.d1 / v.p;
   const cx H = G * G - v.d2 / v.p;
-  const cx root = std::sqrt(rn1 * (rn * H - G * G));
+  const cx root = std::sqrt(dn1 * (dn * H - G * G));
   const cx g1 = G + root, g2 = G - root;
-  const cx den = std::norm(g2) > std::norm(g1) ? g2 : g1;
-  const double reach = rn / std::abs(den);
-  if (!(reach <= cap)) return bounded_step(size, cap, k);
-  const cx delta = rn / den;
-  return {to_real(delta.real()), to_real(delta.imag())};
+  const cx delta = dn / (std::norm(g2) > std::norm(g1) ? g2 : g1);
+  return bounded(delta.real(), delta.imag(), size, bound, k);
 }
 
 // Laguerre's method without the argument checks; p1 and p2 hold the
@@ -159,7 +168,7 @@ int laguerre_run(complex x0, Real tol, int m, vector a, int n, vector p1, vector
     *root = both[0];
     return 0;
   }
-  const double bound = cauchy_bound(a, n);
+  const double bound = root_bound(a, n);
   complex x = x0, y = cpoly(x0, a, n);
   int k = 0;
   Real e;
