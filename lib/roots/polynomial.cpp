@@ -116,9 +116,9 @@ complex bounded(double re, double im, double size, double bound, int k) {
 // The quotient is replaced only where the denominator is zero relative to
 // the numerator: where the quotient is not finite (p' and p'' vanish
 // together at the origin for x^n + c) or would move x farther than
-// bound + |x|, the farthest any root can be from x. A denominator that is merely small, as near a cluster
-// of small roots, gives an ordinary step. At an exact root (p = 0) the step
-// is 0.
+// bound + |x|, the farthest any root can be from x. A denominator that is
+// merely small, as near a cluster of small roots, gives an ordinary step. At
+// an exact root (p = 0) the step is 0.
 complex laguerre_step(complex x, complex y, vector a, vector p1, vector p2, int n, double bound,
                       int k) {
   const double size = to_double(cmag(x));
@@ -198,8 +198,9 @@ int laguerre(complex x0, Real tol, int m, vector a, int n, complex* root) {
   // A degree whose n + 1 coefficients no index can reach is refused like one
   // below 1: no result is defined for either.
   const bool no_degree = n < 1 || detail::degree_too_large(n);
-  if (detail::report_first("laguerre",
-                           {{tol < 0, 2, tol}, detail::at_least(m, 1, 3), {no_degree, 5, n}}) &&
+  if (detail::report_first("laguerre", {{detail::bad_tolerance(tol), 2, tol},
+                                        detail::at_least(m, 1, 3),
+                                        {no_degree, 5, n}}) &&
       no_degree)
     return 0;
   if (n <= 2) return laguerre_run(x0, tol, m, a, n, vector(), vector(), root);
@@ -214,7 +215,7 @@ int laguerre(complex x0, Real tol, int m, vector a, int n, complex* root) {
 
 int polyroot(vector a, Real tol, int n, int m, cvector c) {
   const bool no_degree = n < 1 || detail::degree_too_large(n);
-  if (detail::report_first("polyroot", {{tol < 0, 2, tol},
+  if (detail::report_first("polyroot", {{detail::bad_tolerance(tol), 2, tol},
                                         {no_degree, 3, n},
                                         detail::at_least(m, 1, 4)}) &&
       no_degree)

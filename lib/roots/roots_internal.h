@@ -1,14 +1,24 @@
-// Private helpers of the root finders: a complex quotient without the
-// report of cdiv, and the test of a polynomial degree against the largest
-// array the handles can index.
+// Private helpers of the root finders: the convergence test, a complex
+// quotient without the report of cdiv, and the test of a polynomial degree
+// against the largest array the handles can index.
 #ifndef ZEMIK_ROOTS_INTERNAL_H
 #define ZEMIK_ROOTS_INTERNAL_H
 
 #include <climits>
+#include <cmath>
 
 #include "internal.h"
 
 namespace zemik::detail {
+
+// The test that ends an iteration: a residual within the tolerance. A
+// residual or a tolerance that is not a number never passes it, nor does an
+// infinite residual (even against an infinite tolerance).
+inline bool within(Real e, Real tol) { return e <= tol && std::isfinite(e); }
+
+// A tolerance must be a number of at least 0; NaN fails the test as a
+// negative value does.
+inline bool bad_tolerance(Real tol) { return !(tol >= 0); }
 
 // z / w with the arithmetic of cdiv (in double, rounded once per part), but
 // without its report for a divisor of modulus below epsilon: the callers test

@@ -121,27 +121,52 @@ TEST(Jacobian, StepScalesWithTheCoordinate) {
   EXPECT_NEAR(x[1], 1.2e4, 8 * epsilon() * 1.2e4);
 }
 
-// (x - 1)^2 + 1 from 2: the first step lands on x = 1, where the Jacobian
-// is 0. The singular solve leaves no step: x stays at 1 instead of taking
-// the previous correction again.
-void no_root(vector x, int, vector y) { y[1] = (x[1] - 1) * (x[1] - 1) + 1; }
-void no_root_jacobian(vector x, int, matrix A) { A[1][1] = 2 * (x[1] - 1); }
+// x^3 - 3x + 3 from 1.5: the first step lands on x = 1, where the Jacobian
+// 3x^2 - 3 is 0. The singular solve leaves the correction as it was, so the
+// step repeats it and the run goes on to the real root instead of ending at
+// x = 1.
+int singular_jacobians = 0;
+void cubic(vector x, int, vector y) { y[1] = (x[1] * x[1] - 3) * x[1] + 3; }
+void cubic_jacobian(vector x, int, matrix A) {
+  A[1][1] = 3 * x[1] * x[1] - 3;
+  if (A[1][1] == 0) ++singular_jacobians;
+}
 void imaginary(vector x, int, vector y) { y[1] = x[1] * x[1] + 1; }
 void log_system(vector x, int, vector y) { y[1] = std::log(x[1]); }
 void log_jacobian(vector x, int, matrix A) { A[1][1] = 1 / x[1]; }
 
 TEST(Newton, SingularJacobianAndNonFiniteResidual) {
-  const int m = 12;
-  owned<vector> x(vec(1, "2"));
-  EXPECT_EQ(newton(x, 1e-6f, 1, m, no_root, no_root_jacobian), m);
-  EXPECT_EQ(x[1], 1);
-  // Singular at the start: x never moves.
+  const int m = 50;
+  const Real tol = 1e-5f;
+  // The same rule in double: the count and the root it reaches.
+  double xd = 1.5, dd = 0, yd = (xd * xd - 3) * xd + 3;
+  int reference_steps = 0;
+  do {
+    const double jd = 3 * xd * xd - 3;
+    if (jd != 0) dd = yd / jd;
+    xd -= dd;
+    yd = (xd * xd - 3) * xd + 3;
+    ++reference_steps;
+  } while (std::fabs(yd) > tol && reference_steps < m);
+  for (int i = 0; i < 20; ++i) xd -= ((xd * xd - 3) * xd + 3) / (3 * xd * xd - 3);
+
+  owned<vector> x(vec(1, "1.5"));
+  singular_jacobians = 0;
+  const int steps = newton(x, tol, 1, m, cubic, cubic_jacobian);
+  EXPECT_EQ(singular_jacobians, 1);
+  // The iterates before the root are sensitive to rounding; one step either
+  // way is allowed.
+  EXPECT_NEAR(steps, reference_steps, 1);
+  EXPECT_LT(steps, m);
+  // |F| <= tol within tol / |F'| of the root, plus rounding.
+  EXPECT_NEAR(x[1], xd, tol / (3 * xd * xd - 3) + 4 * epsilon() * std::fabs(xd));
+  // Singular at the start: no correction yet, so x never moves.
   owned<vector> z(vec(1, "0"));
-  EXPECT_EQ(newton(z, 1e-6f, 1, m, imaginary, nullptr), m);
+  EXPECT_EQ(newton(z, 1e-6f, 1, 12, imaginary, nullptr), 12);
   EXPECT_EQ(z[1], 0);
   // From 3 the step leaves the domain of log: NaN is not convergence.
   owned<vector> w(vec(1, "3"));
-  EXPECT_EQ(newton(w, 1e-6f, 1, m, log_system, log_jacobian), m);
+  EXPECT_EQ(newton(w, 1e-6f, 1, 12, log_system, log_jacobian), 12);
 }
 
 TEST(Newton, ArgumentChecks) {
