@@ -107,10 +107,11 @@ complex bounded(double re, double im, double size, double bound, int k) {
 
 // The Laguerre correction at x for p of degree n >= 3 with value y there.
 //
-// The documented arithmetic forms p p'' and p'^2 in float, which overflow
-// once |x| is large (roots near 1e3 at degree 8, or a long step at degree
-// 40). Where any of its values is not finite, the same step is formed from
-// the ratios G = p'/p and H = G^2 - p''/p, evaluated in scaled double:
+// The step is formed as written above, in float, wherever its values are
+// finite. Its products p p'' and p'^2 overflow once |x| is large (roots
+// near 1e3 at degree 8, or a long step at degree 40); there the same step
+// is formed from the ratios G = p'/p and H = G^2 - p''/p, evaluated in
+// scaled double:
 //   x <- x - n / (G +- sqrt((n-1) (n H - G^2))).
 //
 // The quotient is replaced only where the denominator is zero relative to

@@ -60,7 +60,7 @@ bool untouched(complex z) { return z.re == 9 && z.im == 9; }
 
 struct row {
   const char* what;
-  std::function<bool()> call;  // true when the result is the documented one
+  std::function<bool()> call;  // true when the result is the one stated in its name
 };
 
 // Each call states the result it must give; "returns" alone means that no
@@ -90,10 +90,12 @@ const row rows[] = {
        syndiv2(a, inf, -inf, 3, b, &r1, &r0); return true; }},
 
     // ---- scalar finders: exact roots with a limit of INT_MAX end at once
-    {"bisect, m = INT_MAX: 1", [] { Real x; return bisect(0, 2, 0, big, &x, line) == 1 && x == 1; }},
+    {"bisect, m = INT_MAX: 1",
+     [] { Real x; return bisect(0, 2, 0, big, &x, line) == 1 && x == 1; }},
     {"falsepos, m = INT_MAX: 1",
      [] { Real x; return falsepos(0, 2, 0, big, &x, line) == 1 && x == 1; }},
-    {"secant, m = INT_MAX: 1", [] { Real x; return secant(0, 3, 0, big, &x, line) == 1 && x == 1; }},
+    {"secant, m = INT_MAX: 1",
+     [] { Real x; return secant(0, 3, 0, big, &x, line) == 1 && x == 1; }},
     {"muller, m = INT_MAX: 1",
      [] { complex z; return muller({0, 0}, {3, 0}, {2, 0}, 0, big, &z, line_c) == 1; }},
     {"aitken, m = INT_MAX: 1", [] { Real x; return aitken(5, 1, 0, big, 1, &x, line) == 1; }},
@@ -117,7 +119,8 @@ const row rows[] = {
      [] { Real x; return secant(3, nan, 0, big, &x, line) == big; }},
     {"muller from NaN: INT_MAX",
      [] { complex z; return muller({nan, 0}, {3, 0}, {2, 0}, 0, big, &z, line_c) == big; }},
-    {"aitken, alpha NaN: INT_MAX", [] { Real x; return aitken(5, nan, 0, big, 0, &x, line) == big; }},
+    {"aitken, alpha NaN: INT_MAX",
+     [] { Real x; return aitken(5, nan, 0, big, 0, &x, line) == big; }},
     {"Newton1 from inf: INT_MAX", [] { Real x; return Newton1(inf, 0, big, &x, line_k) == big; }},
     // ---- tolerances: NaN is reported and never met; inf is met at once
     {"bisect, tol NaN: m", [] { Real x; return bisect(0, 2, nan, 7, &x, line) == 7; }},
