@@ -300,15 +300,23 @@ void smooth(vector xs, vector ys, int n, int m, vector s);
 Real bilin(Real x, Real y, vector xs, vector ys, matrix Z, int m, int n);
 
 // ------------------------------------ quadratic formula, synthetic division
-// The quotient b of syndiv and syndiv2 must not be a.
+// The quotient b of syndiv and syndiv2 must not be a. A degree n = INT_MAX,
+// whose n + 1 coefficients no index reaches, is reported like one too small
+// and returns at once (syndiv 0).
 void quadratic(vector a, cvector c);
 Real syndiv(vector a, Real r, int n, vector b);
 void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0);
 
 // ------------------------------------------------------ scalar root finders
 // Each returns the number of steps taken; a count equal to the limit m means
-// "not converged" (also when a residual or iterate stopped being finite).
-// The estimate is always written through x. Nothing shares storage.
+// "not converged" (also when a residual stopped being a number or an iterate
+// stopped being finite); an infinite residual lets the run go on, and a
+// tolerance that is not a number is reported and never met. The estimate is
+// always written through x. Nothing shares storage. secant and muller stop
+// with m and their last finite estimate where their points coincide (0 / 0);
+// muller divides without the report of cdiv, so a small divisor near
+// convergence is not reported. bisect forms a midpoint that would overflow
+// as a / 2 + b / 2.
 int bisect(Real a, Real b, Real tol, int m, Real* x, realfun f);
 int falsepos(Real a, Real b, Real tol, int m, Real* x, realfun f);
 int secant(Real x0, Real x1, Real tol, int m, Real* x, realfun f);
@@ -319,14 +327,22 @@ int Newton1(Real x0, Real tol, int m, Real* x, derivfun f);
 // --------------------------------------------------------- polynomial roots
 // laguerre returns its iteration count (m: not converged, the last iterate
 // is stored); polyroot the largest count of its laguerre calls, with every
-// root written to c[1..n] however far it got. c must not be a.
+// root written to c[1..n] however far it got. c must not be a. A degree
+// n = INT_MAX is reported like n < 1 and returns 0. Where p p'' or p'^2
+// overflow a float, laguerre forms the same step from p'/p and p''/p in
+// scaled double; where the step is not finite or longer than a bound on the
+// roots plus |x|, it takes a turning step of |x| plus half that bound, and
+// it never divides through cdiv (no report 104). An infinite residual lets
+// it go on; only NaN stops it (count m).
 int laguerre(complex x0, Real tol, int m, vector a, int n, complex* root);
 int polyroot(vector a, Real tol, int n, int m, cvector c);
 
 // -------------------------------------------------------- nonlinear systems
 // newton returns the number of steps (m: not converged, also after a
-// singular Jacobian or a residual that stopped being finite), with the last
-// iterate in x. jacobian reads x only; A must not share storage with x.
+// residual that stopped being finite), with the last iterate in x. A singular
+// Jacobian repeats the previous correction (none before the first solve, so
+// a start where J is singular never moves and returns m). jacobian reads x
+// only; A must not share storage with x.
 int newton(vector x, Real tol, int n, int m, sysfun f, sysjacfun J);
 void jacobian(vector x, int n, matrix A, sysfun f);
 

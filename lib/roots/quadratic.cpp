@@ -2,7 +2,7 @@
 // linear and by a quadratic factor.
 #include <cmath>
 
-#include "internal.h"
+#include "roots_internal.h"
 
 namespace zemik {
 
@@ -31,7 +31,10 @@ void quadratic(vector a, cvector c) {
 }
 
 Real syndiv(vector a, Real r, int n, vector b) {
-  if (detail::bad_count(n, 2, "syndiv", 3) && n < 1) return 0;
+  // A degree below 1 leaves no quotient, and one whose n + 1 coefficients no
+  // index can reach no dividend: both return at once.
+  const bool no_degree = n < 1 || detail::degree_too_large(n);
+  if (detail::report_first("syndiv", {{n < 2 || no_degree, 3, n}}) && no_degree) return 0;
   b[n] = a[n + 1];
   for (int i = 1; i <= n - 1; ++i) b[n - i] = r * b[n - i + 1] + a[n - i + 1];
   return r * b[1] + a[1];
@@ -39,7 +42,7 @@ Real syndiv(vector a, Real r, int n, vector b) {
 
 void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0) {
   // Below degree 3 the quotient would need elements outside b.
-  if (detail::bad_count(n, 3, "syndiv2", 4)) return;
+  if (detail::report_first("syndiv2", {{n < 3 || detail::degree_too_large(n), 4, n}})) return;
   b[n - 1] = a[n + 1];
   b[n - 2] = u * b[n - 1] + a[n];
   for (int i = 3; i <= n - 1; ++i) b[n - i] = u * b[n - i + 1] + a[n - i + 2] + v * b[n - i + 2];

@@ -2,7 +2,7 @@
 // central differences.
 #include <cmath>
 
-#include "internal.h"
+#include "roots_internal.h"
 
 namespace zemik {
 
@@ -22,8 +22,12 @@ void jacobian(vector x, int n, matrix A, sysfun f) {
   // and still moves a coordinate far from 1; the coordinate is restored
   // from its saved value, not by undoing the step.
   const Real h = detail::to_real(std::sqrt(detail::to_double(epsilon())));
-  detail::owned<vector> w(n), plus(n), minus(n);
-  if (!w || !plus || !minus) return;
+  detail::owned<vector> w(n);
+  if (!w) return;
+  detail::owned<vector> plus(n);
+  if (!plus) return;
+  detail::owned<vector> minus(n);
+  if (!minus) return;
   copyvec(x, n, w);
   for (int j = 1; j <= n; ++j) {
     const Real hj = h * std::fmax(1.0f, std::fabs(x[j]));
@@ -37,35 +41,41 @@ void jacobian(vector x, int n, matrix A, sysfun f) {
 }
 
 int newton(vector x, Real tol, int n, int m, sysfun f, sysjacfun J) {
-  if (detail::report_first("newton", {{tol < 0, 2, tol},
+  if (detail::report_first("newton", {{detail::bad_tolerance(tol), 2, tol},
                                       detail::at_least(n, 1, 3),
                                       detail::at_least(m, 1, 4)}) &&
       n < 1)
     return 0;
-  detail::owned<vector> y(n), delta(n);
+  // Each work array is had before the next is asked for, so that a refused
+  // one ends the run without the others being tried.
+  detail::owned<vector> y(n);
+  if (!y) return m;
+  detail::owned<vector> delta(n);
+  if (!delta) return m;
   detail::owned<matrix> A(n, n);
-  if (!y || !delta || !A) return m;
+  if (!A) return m;
   f(x, n, y);
-  int k = 1;
+  // The count never passes m, so a limit of INT_MAX cannot overflow it.
+  int steps = 0;
   Real e;
   do {
     if (J != nullptr)
       J(x, n, A);
     else
       jacobian(x, n, A, f);
-    // J delta = F(x). A singular Jacobian leaves no step to take: x would
-    // stay where it is for every remaining step, so the run ends there as
-    // not converged.
-    zerovec(delta, n);
-    if (ludec(A, y, n, delta) == 0) return m;
+    // J delta = F(x). Where the Jacobian is singular ludec leaves delta as
+    // it was, and the step repeats the previous correction (zero before the
+    // first solve): a point where J vanishes, such as x = 1 for
+    // x^3 - 3x + 3, is left again instead of ending the run there.
+    ludec(A, y, n, delta);
     for (int i = 1; i <= n; ++i) x[i] = x[i] - delta[i];
     f(x, n, y);
     // vecnorm passes over a NaN component, so the residual is checked whole.
     e = vecnorm(y, n);
+    ++steps;
     if (!std::isfinite(e) || !all_finite(y, n) || !all_finite(x, n)) return m;
-    ++k;
-  } while (e > tol && k <= m);
-  return k - 1;
+  } while (!detail::within(e, tol) && steps < m);
+  return steps;
 }
 
 }  // namespace zemik

@@ -5,6 +5,7 @@
 #include <complex>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,20 @@ std::vector<polynomial_case> cases() {
       roots.push_back(2 * k - 1 == n ? 0 : std::cos((2 * k - 1) * pi / (2 * n)));
     all.push_back({"Chebyshev T_" + std::to_string(n), t1, roots, 1});
   }
+  // A cluster of small roots: p' is far below epsilon there, yet every
+  // Laguerre step is an ordinary one.
+  add("small roots 1e-3 .. 4e-3", {1e-3, 2e-3, 3e-3, 4e-3});
+  {
+    // x^8 - c with c the float nearest 1e24: roots of modulus c^(1/8), about
+    // 1e3, where p p'' and p'^2 pass the largest float.
+    const double c = static_cast<Real>(1e24);
+    std::vector<double> a(9, 0);
+    a[0] = -c;
+    a[8] = 1;
+    std::vector<cd> roots;
+    for (int k = 0; k < 8; ++k) roots.push_back(std::polar(std::pow(c, 1.0 / 8), k * pi / 4));
+    all.push_back({"x^8 - 1e24, roots near 1e3", a, roots, 1});
+  }
   for (int n = 3; n <= 16; ++n)
     for (int sign : {1, -1}) {
       // x^n + sign: the n-th roots of -sign.
@@ -148,6 +163,31 @@ TEST(Polyroot, RootsAgainstKnownValues) {
       ASSERT_GE(best, 0);
       EXPECT_LE(std::abs(got[best] - r), reach) << "root " << r << " got " << got[best];
       used[best] = true;
+    }
+  }
+}
+
+// Degrees 30 and 40 with Gaussian coefficients: long steps reach points
+// where p p'' overflows a float. Every root is finite, with a residual of
+// a few eps relative to the terms (the roots themselves are not known).
+TEST(Polyroot, HighDegreeRootsStayFinite) {
+  const double eps = epsilon();
+  const double residual_factor = 8;  // a small multiple of n eps, as above
+  for (int n : {30, 40}) {
+    for (int seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE(testing::Message() << "degree " << n << ", seed " << seed);
+      randinit(seed);
+      owned<vector> a(n + 1);
+      std::vector<double> ad(n + 1);
+      for (int i = 1; i <= n + 1; ++i) ad[i - 1] = a[i] = randg(0, 1);
+      owned<cvector> c(n);
+      polyroot(a, 0, n, 50, c);
+      for (int i = 1; i <= n; ++i) {
+        const cd z(c[i].re, c[i].im);
+        ASSERT_TRUE(std::isfinite(z.real()) && std::isfinite(z.imag())) << "root " << i;
+        const evaluation e = evaluate(ad, z);
+        EXPECT_LE(std::abs(e.value), residual_factor * n * eps * e.terms) << "at " << z;
+      }
     }
   }
 }
@@ -210,6 +250,15 @@ TEST(Laguerre, CountsAndTheStrictTest) {
   EXPECT_EQ(laguerre({2, 0}, 0, 10, a, 3, &root), 10);
   EXPECT_EQ(root.re, 2);
   EXPECT_EQ(root.im, 0);
+  // At the triple root of x^3 the steps go to 0 and stay there once x^3
+  // underflows to 0: no step of modulus 1 throws x back to the unit circle.
+  owned<vector> cube(vec(4, "0 0 0 1"));
+  const double normal_cube = std::cbrt(static_cast<double>(std::numeric_limits<Real>::min()));
+  for (complex start : {complex{0.5f, 0.1f}, complex{-3, 2}, complex{1e-3f, 0}}) {
+    SCOPED_TRACE(testing::Message() << start.re << " " << start.im);
+    EXPECT_EQ(laguerre(start, 0, 30, cube, 3, &root), 30);
+    EXPECT_LT(cmag(root), normal_cube);
+  }
   owned<vector> b(vec(4, "-2 0 0 1"));  // x^3 - 2
   EXPECT_EQ(laguerre({1, 0}, 0, 7, b, 3, &root), 7);
   EXPECT_NEAR(root.re, std::cbrt(2.0), 4 * epsilon());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -271,19 +272,77 @@ TEST(ScalarRoots, NonFiniteResidualIsNotConvergence) {
   }
 }
 
-// Equal guesses: reported, and after a continue the first step forms 0 / 0;
-// the run ends as not converged with a non-finite estimate.
+// Equal guesses: reported, and after a continue the first step would form
+// 0 / 0; the run ends as not converged with the last finite estimate, the
+// second guess.
 TEST(Secant, EqualGuessesAfterContinue) {
   const auto out = run_console(
       [] {
         Real x = 0;
         const int k = secant(1, 1, 1e-6f, 9, &x, line);
-        if (k != 9 || std::isfinite(x)) std::exit(3);
+        if (k != 9 || x != 1) std::exit(3);
       },
       "c\n");
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(out.out, zemik_test::error_report(310, "secant",
                                               "The initial guesses must be distinct. ***\n"));
+}
+
+// A tolerance below the rounding of f at the root: the points of the secant
+// and of the parabola come to coincide. The run stops with the limit m and
+// the last finite estimate, at the root within rounding, and Muller's small
+// divisors near convergence are not reported.
+TEST(ScalarRoots, ToleranceBelowTheAttainableResidual) {
+  const auto out = run_console([] {
+    const Real tol = 1e-12f;  // far below eps |f| at any of the roots
+    const int m = 60;
+    for (const problem& p : problems) {
+      const double root = reference_root(p.fd, p.dfd, 0.5 * (p.a + p.b));
+      // A few roundings of the root and of f near it.
+      const double near = 8 * epsilon() * (1 + std::fabs(root));
+      Real x;
+      complex z;
+      const int ks = secant(p.a, p.b, tol, m, &x, p.f);
+      const int km = muller({p.a, 0}, {p.b, 0}, {(p.a + p.b) / 2, 0}, tol, m, &z, p.fc);
+      const bool secant_ok = (ks == m || p.f(x) == 0) && std::fabs(x - root) <= near;
+      const bool muller_ok = (km == m || cmag(p.fc(z)) == 0) && std::fabs(z.re - root) <= near &&
+                             std::fabs(z.im) <= near;
+      if (!secant_ok || !muller_ok) {
+        std::printf("%s: secant %d %.9g, muller %d %.9g %.9g\n", p.name, ks, x, km, z.re, z.im);
+        std::exit(3);
+      }
+    }
+  });
+  EXPECT_EQ(out.out, "");
+  EXPECT_EQ(out.status, 0);
+}
+
+// Bisection goes on through an infinite residual: the signs still bracket
+// the root. Near the largest Real the midpoint is formed from the halves.
+Real fourth_minus_two(Real x) { return x * x * x * x - 2; }
+Real minus_2e38(Real x) { return x - 2e38f; }
+
+TEST(Bisection, InfiniteResidualAndHugeBrackets) {
+  struct row {
+    const char* what;
+    Real a, b;
+    realfun f;
+    double root;
+    double slope;  // f' at the root
+  };
+  const row rows[] = {
+      {"x^4 - 2 on [0, 1e10]: f(5e9) is inf", 0, 1e10f, fourth_minus_two, std::pow(2.0, 0.25),
+       4 * std::pow(2.0, 0.75)},
+      {"x - 2e38 on [1e38, 3e38]: a + b is inf", 1e38f, 3e38f, minus_2e38, 2e38, 1},
+  };
+  const Real tol = 1e-6f;
+  const int m = 300;
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Real x;
+    EXPECT_LT(bisect(r.a, r.b, tol, m, &x, r.f), m);
+    EXPECT_NEAR(x, r.root, tol / r.slope + 2 * epsilon() * r.root);
+  }
 }
 
 // ------------------------------------------------------ Aitken and Newton1
@@ -356,9 +415,9 @@ TEST(ScalarRoots, ArgumentChecksInOrder) {
        {"secant 310"}},
       {"secant: tol", [] { Real x; secant(0, 2, -1, 0, &x, line); }, {"secant 100 3 -1"}},
       {"secant: m", [] { Real x; secant(0, 2, 0, -2, &x, line); }, {"secant 100 4 -2"}},
-      {"muller: x2 = x1, then the divisions by zero of the first step",
+      {"muller: x2 = x1, and no report of the step it cannot form",
        [] { complex z; muller({0, 0}, {2, 0}, {2, 0}, -1, 3, &z, line_c); },
-       {"muller 310", "cdiv 104", "cdiv 104"}},
+       {"muller 310"}},
       {"muller: tol", [] { complex z; muller({0, 0}, {2, 0}, {1, 1}, -1, 1, &z, line_c); },
        {"muller 100 4 -1"}},
       {"muller: m", [] { complex z; muller({0, 0}, {2, 0}, {1, 1}, 0, 0, &z, line_c); },

@@ -121,27 +121,126 @@ TEST(Jacobian, StepScalesWithTheCoordinate) {
   EXPECT_NEAR(x[1], 1.2e4, 8 * epsilon() * 1.2e4);
 }
 
-// (x - 1)^2 + 1 from 2: the first step lands on x = 1, where the Jacobian
-// is 0. The singular solve leaves no step: x stays at 1 instead of taking
-// the previous correction again.
-void no_root(vector x, int, vector y) { y[1] = (x[1] - 1) * (x[1] - 1) + 1; }
-void no_root_jacobian(vector x, int, matrix A) { A[1][1] = 2 * (x[1] - 1); }
+// A coupled nonlinear system for n = 2 or 3 that records every point it is
+// evaluated at: F_i = x_i x_(i+1) + x_i^3 / 3 + sum_k x_k, indices modulo n.
+std::vector<std::vector<Real>>* evaluation_points = nullptr;
+void coupled(vector x, int n, vector y) {
+  std::vector<Real> point;
+  for (int i = 1; i <= n; ++i) point.push_back(x[i]);
+  evaluation_points->push_back(point);
+  Real sum = 0;
+  for (int k = 1; k <= n; ++k) sum += x[k];
+  for (int i = 1; i <= n; ++i) y[i] = x[i] * x[i % n + 1] + x[i] * x[i] * x[i] / 3 + sum;
+}
+double coupled_derivative(const std::vector<double>& x, int i, int j) {  // 1-based i, j
+  const int n = static_cast<int>(x.size()), next = i % n + 1;
+  double d = 1;
+  if (j == i) d += x[next - 1] + x[i - 1] * x[i - 1];
+  if (j == next) d += x[i - 1];
+  return d;
+}
+
+// Column j comes from f at x + h_j e_j and x - h_j e_j, in that order, with
+// h_j = sqrt(eps) max(1, |x_j|): each point differs from x in coordinate j
+// alone, so a coordinate left perturbed (or restored by subtracting the
+// step, which need not give x_j back) shows in a later point.
+TEST(Jacobian, EvaluationPointsAndColumns) {
+  struct row {
+    const char* what;
+    std::vector<double> x;  // exact in float
+  };
+  const row rows[] = {
+      {"n = 2 near 1", {0.75, -1.25}},
+      {"n = 3 with a large and a zero coordinate", {3000.5, 0, -0.1}},
+      {"n = 3, steps that do not cancel exactly", {1.1, 2.3, -7.7}},
+  };
+  const double h = std::sqrt(static_cast<double>(epsilon()));
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const int n = static_cast<int>(r.x.size());
+    owned<vector> x(n);
+    owned<matrix> A(n, n);
+    std::vector<double> xf;  // x as stored
+    for (int i = 1; i <= n; ++i) xf.push_back(x[i] = static_cast<Real>(r.x[i - 1]));
+    std::vector<std::vector<Real>> points;
+    evaluation_points = &points;
+    jacobian(x, n, A, coupled);
+    evaluation_points = nullptr;
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(2 * n));
+    for (int j = 1; j <= n; ++j) {
+      const double hj = h * std::fmax(1, std::fabs(xf[j - 1]));
+      for (int side = 0; side < 2; ++side) {
+        const std::vector<Real>& w = points[2 * (j - 1) + side];
+        SCOPED_TRACE(testing::Message() << "column " << j << (side == 0 ? " +h" : " -h"));
+        for (int i = 1; i <= n; ++i) {
+          if (i != j) {
+            EXPECT_EQ(w[i - 1], x[i]) << "coordinate " << i;
+          }
+        }
+        // x_j +- h_j rounded to a Real.
+        const double moved = (side == 0 ? 1 : -1) * (w[j - 1] - xf[j - 1]);
+        EXPECT_NEAR(moved, hj, epsilon() * std::fabs(xf[j - 1]) + 1e-3 * hj);
+      }
+      // Central differences: the third derivative's term h^2 |x_j| and the
+      // rounding of F over the step, eps |F| / h_j.
+      for (int i = 1; i <= n; ++i) {
+        double size = 0;
+        for (double v : xf) size += std::fabs(v);
+        size += std::pow(std::fabs(xf[i - 1]), 3) + std::fabs(xf[i - 1] * xf[i % n]);
+        const double near = 4 * epsilon() * size / hj + hj * hj;
+        EXPECT_NEAR(A[i][j], coupled_derivative(xf, i, j), near) << "A[" << i << "][" << j << "]";
+      }
+    }
+    for (int i = 1; i <= n; ++i) EXPECT_EQ(x[i], xf[i - 1]);  // x is only read
+  }
+}
+
+// x^3 - 3x + 3 from 1.5: the first step lands on x = 1, where the Jacobian
+// 3x^2 - 3 is 0. The singular solve leaves the correction as it was, so the
+// step repeats it and the run goes on to the real root instead of ending at
+// x = 1.
+int singular_jacobians = 0;
+void cubic(vector x, int, vector y) { y[1] = (x[1] * x[1] - 3) * x[1] + 3; }
+void cubic_jacobian(vector x, int, matrix A) {
+  A[1][1] = 3 * x[1] * x[1] - 3;
+  if (A[1][1] == 0) ++singular_jacobians;
+}
 void imaginary(vector x, int, vector y) { y[1] = x[1] * x[1] + 1; }
 void log_system(vector x, int, vector y) { y[1] = std::log(x[1]); }
 void log_jacobian(vector x, int, matrix A) { A[1][1] = 1 / x[1]; }
 
 TEST(Newton, SingularJacobianAndNonFiniteResidual) {
-  const int m = 12;
-  owned<vector> x(vec(1, "2"));
-  EXPECT_EQ(newton(x, 1e-6f, 1, m, no_root, no_root_jacobian), m);
-  EXPECT_EQ(x[1], 1);
-  // Singular at the start: x never moves.
+  const int m = 50;
+  const Real tol = 1e-5f;
+  // The same rule in double: the count and the root it reaches.
+  double xd = 1.5, dd = 0, yd = (xd * xd - 3) * xd + 3;
+  int reference_steps = 0;
+  do {
+    const double jd = 3 * xd * xd - 3;
+    if (jd != 0) dd = yd / jd;
+    xd -= dd;
+    yd = (xd * xd - 3) * xd + 3;
+    ++reference_steps;
+  } while (std::fabs(yd) > tol && reference_steps < m);
+  for (int i = 0; i < 20; ++i) xd -= ((xd * xd - 3) * xd + 3) / (3 * xd * xd - 3);
+
+  owned<vector> x(vec(1, "1.5"));
+  singular_jacobians = 0;
+  const int steps = newton(x, tol, 1, m, cubic, cubic_jacobian);
+  EXPECT_EQ(singular_jacobians, 1);
+  // The iterates before the root are sensitive to rounding; one step either
+  // way is allowed.
+  EXPECT_NEAR(steps, reference_steps, 1);
+  EXPECT_LT(steps, m);
+  // |F| <= tol within tol / |F'| of the root, plus rounding.
+  EXPECT_NEAR(x[1], xd, tol / (3 * xd * xd - 3) + 4 * epsilon() * std::fabs(xd));
+  // Singular at the start: no correction yet, so x never moves.
   owned<vector> z(vec(1, "0"));
-  EXPECT_EQ(newton(z, 1e-6f, 1, m, imaginary, nullptr), m);
+  EXPECT_EQ(newton(z, 1e-6f, 1, 12, imaginary, nullptr), 12);
   EXPECT_EQ(z[1], 0);
   // From 3 the step leaves the domain of log: NaN is not convergence.
   owned<vector> w(vec(1, "3"));
-  EXPECT_EQ(newton(w, 1e-6f, 1, m, log_system, log_jacobian), m);
+  EXPECT_EQ(newton(w, 1e-6f, 1, 12, log_system, log_jacobian), 12);
 }
 
 TEST(Newton, ArgumentChecks) {
