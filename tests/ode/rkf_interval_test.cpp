@@ -164,4 +164,28 @@ TEST(RkfInterval, StepKeptFromOneCallIsTheNextCallsFirstTrial) {
   detail::keep_rkf_step(0);
 }
 
+// With a zero estimate the step would grow without bound; it grows at most
+// fivefold per accepted step, each step ending where the next one starts.
+void recorded_zero(Real t, vector, int n, vector dx) {
+  call_times.push_back(t);
+  for (int i = 1; i <= n; ++i) dx[i] = 0;
+}
+
+TEST(RkfInterval, StepGrowsAtMostFivefold) {
+  detail::keep_rkf_step(0.01f);
+  owned<vector> x(vec(1, "1"));
+  Real e = -1;
+  call_times.clear();
+  EXPECT_EQ(rkf0(x, 0, 10, 1, 1e-5f, 100000, &e, recorded_zero), 6 * 6);
+  EXPECT_EQ(e, 0);
+  EXPECT_EQ(x[1], 1);
+  // Steps 0.01, 0.05, 0.25, 1.25, 6.25 and the remaining 2.19, read from
+  // the first and fifth stages (at the step's start and end).
+  const double expected[] = {0.01, 0.05, 0.25, 1.25, 6.25, 10 - 7.81};
+  ASSERT_EQ(call_times.size(), 36u);
+  for (int s = 0; s < 6; ++s)
+    EXPECT_NEAR(call_times[6 * s + 4] - call_times[6 * s], expected[s], 1e-5) << "step " << s;
+  detail::keep_rkf_step(0);
+}
+
 }  // namespace
