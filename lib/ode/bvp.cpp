@@ -52,6 +52,7 @@ bool all_finite(vector v, int n) {
 }  // namespace
 
 void bvpres(vector w, Real a, Real b, int n, vector r, bvpfun f) {
+  if (n > INT_MAX - 2) return;  // w cannot hold n + 2 values
   const Real dx = (b - a) / static_cast<Real>(static_cast<long long>(n) + 1);
   for (int i = 1; i <= n; ++i)
     r[i] = (w[i + 1] - 2 * w[i] + w[i - 1]) - curvature_term(w, a, dx, i, f);

@@ -103,10 +103,12 @@ int sample(const char* fname, vector x0, Real t0, Real t1, int n, int m, int q, 
     X[i][1] = x0[i];
   }
   const Real dt = (t1 - t0) / static_cast<Real>(m - 1);
-  for (int k = 1; k <= m; ++k) t[k] = t0 + static_cast<Real>(k - 1) * dt;
+  // k is counted in 64 bits, so that m = INT_MAX ends the loops.
+  for (long long k = 1; k <= m; ++k) t[static_cast<int>(k)] = t0 + static_cast<Real>(k - 1) * dt;
   *e = 0;
   long long total = 0;
-  for (int k = 2; k <= m; ++k) {
+  for (long long kk = 2; kk <= m; ++kk) {
+    const int k = static_cast<int>(kk);
     Real ek = 0;
     total += interval(state, t[k - 1], t[k], &ek);
     *e = larger(*e, ek);
