@@ -72,9 +72,10 @@ Real zero_bvp(Real, Real, Real) { return 0; }
 const int q = 5000;
 const std::string Q = std::to_string(q), no_estimate = shown(FLT_MAX);
 
-// One call with its outputs: x (2 entries), t (3), X (2 by 3), A (2 by 2), e.
+// One call with its outputs: x (2 entries), t and u (3), v (2), X (2 by 3),
+// A (2 by 2), e.
 struct io {
-  owned<vector> x{vec(2, "1 1")}, t{vec(3, "9 9 9")}, v{vec(2, "9 9")};
+  owned<vector> x{vec(2, "1 1")}, t{vec(3, "9 9 9")}, u{vec(3, "9 9 9")}, v{vec(2, "9 9")};
   owned<matrix> X{mat(2, 3, "9 9 9, 9 9 9"), 2}, A{mat(2, 2, "9 9, 9 9"), 2};
   Real e = 9;
   // "count x1 e"
@@ -275,35 +276,35 @@ TEST(Hostile, EveryRoutineReturnsItsFailureResult) {
        "0 9"},
       {"bvp q = -1: one iteration",
        [](io& o) {
-         return std::to_string(bvp(0, 1, 0, 1, 1e-5f, 1, -1, o.t, o.v, &o.e, zero_bvp));
+         return std::to_string(bvp(0, 1, 0, 1, 1e-5f, 1, -1, o.t, o.u, &o.e, zero_bvp));
        },
        "1"},
       {"bvp q = INT_MAX",
        [](io& o) {
-         return std::to_string(bvp(0, 1, 0, 1, 1e-5f, 1, INT_MAX, o.t, o.v, &o.e, zero_bvp));
+         return std::to_string(bvp(0, 1, 0, 1, 1e-5f, 1, INT_MAX, o.t, o.u, &o.e, zero_bvp));
        },
        "2"},
       {"bvp tol NaN: never converged",
        [=](io& o) {
-         return std::to_string(bvp(0, 1, 0, 1, nan, 1, 7, o.t, o.v, &o.e, zero_bvp));
+         return std::to_string(bvp(0, 1, 0, 1, nan, 1, 7, o.t, o.u, &o.e, zero_bvp));
        },
        "7"},
       {"bvp b NaN",
        [=](io& o) {
-         const int k = bvp(0, nan, 0, 1, 1e-5f, 1, 7, o.t, o.v, &o.e, zero_bvp);
+         const int k = bvp(0, nan, 0, 1, 1e-5f, 1, 7, o.t, o.u, &o.e, zero_bvp);
          return std::to_string(k) + " " + shown(o.e);
        },
        "7 " + no_estimate},
       {"bvp ua inf",
        [=](io& o) {
-         const int k = bvp(0, 1, inf, 1, 1e-5f, 1, 7, o.t, o.v, &o.e, zero_bvp);
-         return std::to_string(k) + " " + shown(o.e) + " " + shown(o.v[1]) + " " +
-                shown(o.v[3]);
+         const int k = bvp(0, 1, inf, 1, 1e-5f, 1, 7, o.t, o.u, &o.e, zero_bvp);
+         return std::to_string(k) + " " + shown(o.e) + " " + shown(o.u[1]) + " " +
+                shown(o.u[3]);
        },
        "7 " + no_estimate + " inf 1"},
       {"bvp f NaN",
        [](io& o) {
-         const int k = bvp(0, 1, 0, 1, 1e-5f, 1, 7, o.t, o.v, &o.e, nan_bvp);
+         const int k = bvp(0, 1, 0, 1, 1e-5f, 1, 7, o.t, o.u, &o.e, nan_bvp);
          return std::to_string(k) + " " + shown(o.e);
        },
        "7 " + no_estimate},
