@@ -57,6 +57,8 @@ TEST(RkfInterval, EveryCallEndsAtItsEnd) {
       {"forward, the sum short of t1, tol 1e-5, q of three tries", 0.277f, 1.42f, 1e-5f, 18,
        0, 0, 0, true},
       {"forward, long, q of one try", 0, 10.05f, 1e-5f, 6, 0, 0, 6, false},
+      {"forward, tol 0, after a kept step short of t1", 0.0676827f, 9.1428576f, 0, 600, 0.5f, 0,
+       12, false},
       {"forward, long, tol 1e-5, q of three tries", 0.0676827f, 9.1428576f, 1e-5f, 18, 0, 0, 0,
        false},
       {"backward, the sum short of t1, tol 0", 136.428574f, 0.0620675832f, 0, 600, 0, 0, 6,
