@@ -4,11 +4,15 @@
 // stiff system, with the user's Jacobian and with differences. Where GSL is
 // installed, its rkf45 and bsimp drivers run on the same problems at the
 // same (absolute) tolerance as yardsticks; they integrate in double.
+// rkf0 also crosses the whole interval [0, 20] of each non-stiff DETEST
+// problem (classes A, B, C, E) in one call at tol 1e-3, 1e-4 and 1e-5, its
+// evaluations and end error beside those of GSL's rkf45 driver.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
+#include "../tests/ode/detest.h"
 #include "zemik.h"
 
 #ifdef ZEMIK_HAVE_GSL
@@ -131,10 +135,60 @@ void BM_stiff_heat_lines(benchmark::State& state) {
             11, 1e-4f, 0);
 }
 
+// ---- DETEST, one call of rkf0 over [0, 20]: args are the problem's index
+// and the tolerance's negative decimal exponent.
+
+const std::vector<detest::problem> detest_set = detest::problems();
+const detest::problem* detest_current = nullptr;
+
+void detest_single(Real t, vector x, int n, vector dx) {
+  evaluations += n;
+  double y[64] = {}, dy[64] = {};  // the largest problem has 51 equations
+  for (int i = 0; i < n; ++i) y[i] = x[i + 1];
+  detest_current->f(t, y, dy);
+  for (int i = 0; i < n; ++i) dx[i + 1] = static_cast<Real>(dy[i]);
+}
+
+// The end error over max(1, the largest state along the way), in units of tol.
+double detest_error(const detest::problem& p, const std::vector<double>& end, double tol) {
+  double largest = 0;
+  const std::vector<double> ref = detest::reference(p, &largest);
+  double error = 0;
+  for (size_t i = 0; i < ref.size(); ++i) error = std::fmax(error, std::fabs(end[i] - ref[i]));
+  return error / std::fmax(1, largest) / tol;
+}
+
+void detest_args(benchmark::internal::Benchmark* b) {
+  for (int k = 0; k < static_cast<int>(detest_set.size()); ++k)
+    for (int digits = 3; digits <= 5; ++digits) b->Args({k, digits});
+}
+
+void BM_rkf0_detest(benchmark::State& state) {
+  const detest::problem& p = detest_set[static_cast<size_t>(state.range(0))];
+  const Real tol = std::pow(10.0f, -static_cast<Real>(state.range(1)));
+  const int n = static_cast<int>(p.y0.size());
+  detest_current = &p;
+  vector x = vec(n, "");
+  Real e = 0;
+  int count = 0;
+  for (auto _ : state) {
+    for (int i = 1; i <= n; ++i) x[i] = static_cast<Real>(p.y0[i - 1]);
+    count = rkf0(x, 0, static_cast<Real>(detest::t_end), n, tol, 2000000000, &e, detest_single);
+    benchmark::DoNotOptimize(x.data());
+  }
+  std::vector<double> end(n);
+  for (int i = 0; i < n; ++i) end[i] = x[i + 1];
+  state.SetLabel(p.name);
+  state.counters["evals"] = count;
+  state.counters["error/tol"] = detest_error(p, end, tol);
+  freevec(x);
+}
+
 BENCHMARK(BM_rkf_oscillator)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_bsext_oscillator)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_stiff_robertson)->ArgName("user_jacobian")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_stiff_heat_lines)->ArgName("user_jacobian")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_rkf0_detest)->ArgNames({"problem", "digits"})->Apply(detest_args)->Unit(benchmark::kMicrosecond);
 
 // ---- GSL, in double
 
@@ -208,6 +262,38 @@ void run_gsl(benchmark::State& state, const gsl_odeiv2_step_type* type, gsl_odei
     state.counters["error"] = std::hypot(y[0] - std::cos(t_end), y[1] + std::sin(t_end));
 }
 
+// GSL's rkf45 over the same DETEST interval, with the step tolerance
+// tol (1 + |y_i|), close to ZEMIK's tol max(1, |x|).
+int gsl_detest(double t, const double y[], double dydt[], void*) {
+  evaluations += static_cast<long long>(detest_current->y0.size());
+  detest_current->f(t, y, dydt);
+  return GSL_SUCCESS;
+}
+
+void BM_gsl_rkf45_detest(benchmark::State& state) {
+  const detest::problem& p = detest_set[static_cast<size_t>(state.range(0))];
+  const double tol = std::pow(10.0, -static_cast<double>(state.range(1)));
+  const size_t n = p.y0.size();
+  detest_current = &p;
+  gsl_odeiv2_system sys{gsl_detest, nullptr, n, nullptr};
+  std::vector<double> y(n);
+  long long evals = 0;
+  for (auto _ : state) {
+    gsl_odeiv2_driver* d =
+        gsl_odeiv2_driver_alloc_standard_new(&sys, gsl_odeiv2_step_rkf45, 1e-3, tol, tol, 1, 0);
+    y = p.y0;
+    double t = 0;
+    evaluations = 0;
+    gsl_odeiv2_driver_apply(d, &t, detest::t_end, y.data());
+    evals = evaluations;
+    gsl_odeiv2_driver_free(d);
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.SetLabel(p.name);
+  state.counters["evals"] = static_cast<double>(evals);
+  state.counters["error/tol"] = detest_error(p, y, tol);
+}
+
 void BM_gsl_rkf45_oscillator(benchmark::State& state) {
   run_gsl(state, gsl_odeiv2_step_rkf45, {gsl_oscillator, nullptr, 2, nullptr}, {1, 0}, span,
           osc_samples, osc_tol);
@@ -224,6 +310,7 @@ void BM_gsl_bsimp_heat_lines(benchmark::State& state) {
 }
 
 BENCHMARK(BM_gsl_rkf45_oscillator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gsl_rkf45_detest)->ArgNames({"problem", "digits"})->Apply(detest_args)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_gsl_bsimp_robertson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_gsl_bsimp_heat_lines)->Unit(benchmark::kMillisecond);
 

@@ -433,6 +433,29 @@ Real montecarlo(vector a, vector b, int n, int m, vecfun f);
 // last level). rkfstep's y may be x; the samplers read x0 in full before
 // they write t, so x0 may be t. rkf0 keeps its last step between calls, so
 // these routines are not re-entrant.
+// rkf's total is the sum of its calls' counts, each capped at q, and is not
+// itself capped: past q it goes on adding (with a 307 report per interval).
+// rkf0 and bsext0 return q at once, x untouched and the estimate the largest
+// Real, when t0, t1 or t1 - t0 is not finite, tol is NaN or x is not finite.
+// bsext0 ends with q at a level whose extrapolate or estimate is not finite
+// (x holds it; the estimate is NaN or infinite, never passing for converged).
+// rkf0 ends every step on t1 or short of it, and clips the next step from
+// where t now is, in the interval's direction: no step or stage passes t1.
+// rkf0's steps are at least hmin = eps max(|t0|, |t1|) except where less
+// remains; a proposed step of 0 or NaN (tol = 0 or < 0) takes the rest of
+// the interval in one step.
+// rkf0 retries a step whose stages or result are not finite at a tenth of its
+// length while that is at least hmin and the budget lasts, else ends with q
+// (x holds the step's result, the estimate is its own or the largest Real).
+// rkf0's step grows at most fivefold from one step to the next.
+// rkf0 ends with q, x at the time reached, when a step can no longer move t.
+// rkf0's kept step is used only when it is not 0, at least hmin and in the
+// interval's direction; otherwise a call starts with its whole interval.
+// After a call whose last step was used without meeting the tolerance, the
+// kept step is that step's proposal (at most what remained before it).
+// odejac and odedt difference with the step c max(1, |x_k|), and
+// c max(1, |t|), c = eps^(1/3), restoring x_k from its saved value, so that
+// the step never vanishes in x + c (not the absolute step c).
 
 Real rkfstep(vector x, Real t0, Real t1, int n, vector y, odefun f);
 int rkf0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f);
@@ -455,6 +478,11 @@ void idsub(matrix A, int n, Real h);
 // the last iterate with *e the largest Real and the limit returned. x and u
 // have n + 2 entries, the ends included. bvpres's w is addressed from 0 (the
 // left end) to n + 1: bvp passes its u shifted by one entry.
+// bvp reports b = a (argument 2); going on, it writes x (every entry a) and
+// u (ua, 0, ..., 0, ub), makes no iteration and returns 0, *e untouched.
+// bvp reports n > INT_MAX - 2 (argument 6): x and u cannot hold n + 2 entries.
+// bvp's iteration matrix is the Jacobian of the residuals, differenced with
+// the step 0.001 max(1, |u_j|) and u_j restored from its saved value.
 int bvp(Real a, Real b, Real ua, Real ub, Real tol, int n, int q, vector x, vector u, Real* e,
         bvpfun f);
 void bvpres(vector w, Real a, Real b, int n, vector r, bvpfun f);

@@ -49,9 +49,17 @@ void midpoint_level(Real t0, Real t1, int n, int K, odefun f, const midpoint_spa
   for (int r = 1; r <= n; ++r) w.table.tab[r][1] = (newer[r] + older[r] + h * w.g[r]) / 2;
 }
 
-// bsext0 without its argument checks, in the given work space.
+// bsext0 without its argument checks, in the given work space. The count q
+// is the failure result: a start that cannot be integrated (ends, tolerance
+// or state not finite) leaves x as it is with no estimate; a level whose
+// extrapolate or estimate is not finite ends the call with them, since
+// every later level extrapolates from it.
 int midpoint_interval(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f,
                       midpoint_space w) {
+  if (!detail::integrable(x, n, t0, t1, tol)) {
+    *e = detail::no_estimate;
+    return q;
+  }
   for (int r = 1; r <= n; ++r) w.start[r] = x[r];
   long long count = 0;
   for (int j = 1;; ++j) {
@@ -60,7 +68,13 @@ int midpoint_interval(vector x, Real t0, Real t1, int n, Real tol, int q, Real* 
     midpoint_level(t0, t1, n, K, f, w);
     count += static_cast<long long>(K + 1) * n;
     *e = w.table.extrapolate(n, j, x);
-    if (std::isnan(*e)) return q;  // never passes for converged
+    if (!detail::all_finite(x, n)) {
+      // The estimate of an extrapolate that is not finite is its size:
+      // NaN or infinite. It never passes for converged.
+      for (int r = 1; r <= n; ++r) *e = detail::larger(*e, std::fabs(x[r]));
+      return q;
+    }
+    if (!std::isfinite(*e)) return q;
     if (detail::level_done(j, *e, x, n, tol, count, q)) break;
   }
   return detail::capped(count, q);

@@ -1,6 +1,7 @@
 // Two-point boundary-value problems u'' = f(x, u, u') with fixed end values,
 // by central differences and Newton's iteration on the interior values.
 #include <cfloat>
+#include <climits>
 #include <cmath>
 
 #include "internal.h"
@@ -51,27 +52,34 @@ bool all_finite(vector v, int n) {
 }  // namespace
 
 void bvpres(vector w, Real a, Real b, int n, vector r, bvpfun f) {
-  const Real dx = (b - a) / static_cast<Real>(n + 1);
+  if (n > INT_MAX - 2) return;  // w cannot hold n + 2 values
+  const Real dx = (b - a) / static_cast<Real>(static_cast<long long>(n) + 1);
   for (int i = 1; i <= n; ++i)
     r[i] = (w[i + 1] - 2 * w[i] + w[i - 1]) - curvature_term(w, a, dx, i, f);
 }
 
 int bvp(Real a, Real b, Real ua, Real ub, Real tol, int n, int q, vector x, vector u, Real* e,
         bvpfun f) {
+  // x and u hold n + 2 entries, which an int index reaches only for
+  // n <= INT_MAX - 2.
   detail::report_each("bvp", {{b == a, 2, b},
                               {tol < 0, 5, tol},
-                              detail::at_least(n, 1, 6),
+                              {n < 1 || n > INT_MAX - 2, 6, static_cast<Real>(n)},
                               detail::at_least(q, 1, 7)});
-  if (b == a || n < 1) return 0;  // no interval, or no grid
+  if (n < 1 || n > INT_MAX - 2) return 0;  // no grid
   detail::owned<vector> r(n), correction(n);
   detail::owned<matrix> M(n, n);
   if (!r || !correction || !M) return 0;
 
-  const Real dx = (b - a) / static_cast<Real>(n + 1);
-  for (int i = 1; i <= n + 2; ++i) x[i] = a + static_cast<Real>(i - 1) * dx;
-  for (int i = 1; i <= n + 2; ++i) u[i] = 0;
+  const int last = n + 2;
+  const Real dx = (b - a) / static_cast<Real>(static_cast<long long>(n) + 1);
+  for (long long i = 1; i <= last; ++i) {  // 64-bit, so that i stops at INT_MAX
+    x[static_cast<int>(i)] = a + static_cast<Real>(i - 1) * dx;
+    u[static_cast<int>(i)] = 0;
+  }
   u[1] = ua;
-  u[n + 2] = ub;
+  u[last] = ub;
+  if (b == a) return 0;  // no interval: the start iterate, no iteration
   const vector w(u.data() + 1);  // w[0] is the left end
 
   for (int k = 1;; ++k) {

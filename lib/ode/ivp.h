@@ -28,6 +28,21 @@ inline int capped(long long count, long long cap) {
   return static_cast<int>(count < cap ? count : cap);
 }
 
+// Whether every component of v is finite, looked at one by one (vecnorm
+// passes over NaN).
+inline bool all_finite(vector v, int n) {
+  for (int i = 1; i <= n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
+// Whether an interval can be integrated at all: finite ends a finite
+// distance apart, a tolerance that is a number, and a finite start state.
+inline bool integrable(vector x, int n, Real t0, Real t1, Real tol) {
+  return std::isfinite(t0) && std::isfinite(t1) && std::isfinite(t1 - t0) && !std::isnan(tol) &&
+         all_finite(x, n);
+}
+
 // Extrapolation in h^2 with the halving sequence K = 2, 4, 8, ...: before
 // level j writes its first column, the table of level j - 1 becomes the
 // previous row. The two tables are exchanged by handle, so nothing is
@@ -88,10 +103,12 @@ int sample(const char* fname, vector x0, Real t0, Real t1, int n, int m, int q, 
     X[i][1] = x0[i];
   }
   const Real dt = (t1 - t0) / static_cast<Real>(m - 1);
-  for (int k = 1; k <= m; ++k) t[k] = t0 + static_cast<Real>(k - 1) * dt;
+  // k is counted in 64 bits, so that m = INT_MAX ends the loops.
+  for (long long k = 1; k <= m; ++k) t[static_cast<int>(k)] = t0 + static_cast<Real>(k - 1) * dt;
   *e = 0;
   long long total = 0;
-  for (int k = 2; k <= m; ++k) {
+  for (long long kk = 2; kk <= m; ++kk) {
+    const int k = static_cast<int>(kk);
     Real ek = 0;
     total += interval(state, t[k - 1], t[k], &ek);
     *e = larger(*e, ek);

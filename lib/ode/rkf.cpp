@@ -73,48 +73,105 @@ void copy(vector from, int n, vector to) {
   for (int i = 1; i <= n; ++i) to[i] = from[i];
 }
 
-// The step after one with estimate E against the tolerance T:
-// 0.8 h (T / max(eps^2, E))^(1/5), in double, rounded once.
+// The largest factor by which a step grows from one step to the next.
+constexpr double largest_growth = 5;
+
+// The factor by which a step whose stages or result are not finite is
+// shortened before it is tried again: no step size can be had from its
+// estimate.
+constexpr Real overflow_shrink = 0.1f;
+
+// The step after one of h with estimate E against the tolerance T:
+// 0.8 h (T / max(eps^2, E))^(1/5), at most 5 h, in double, rounded once.
+// (NaN when T is NaN.)
 Real next_step(Real h, Real T, Real E, Real eps) {
   const Real floor_E = std::fmax(eps * eps, E);
-  return detail::to_real(detail::to_double(0.8f) * detail::to_double(h) *
-                         std::pow(detail::to_double(T) / detail::to_double(floor_E), 0.2));
+  const double hd = detail::to_double(h);
+  double proposed = detail::to_double(0.8f) * hd *
+                    std::pow(detail::to_double(T) / detail::to_double(floor_E), 0.2);
+  if (std::fabs(proposed) > largest_growth * std::fabs(hd)) proposed = largest_growth * hd;
+  return detail::to_real(proposed);
 }
 
-// What remains of the interval, or the proposed step if that is shorter.
-Real clip(Real proposed, Real t, Real t1) {
-  return proposed > 0 ? std::fmin(t1 - t, proposed) : std::fmax(t1 - t, proposed);
+// The step from t towards t1 that a proposal gives: its length, at least
+// hmin, in the direction of the interval, and no more than what remains. A
+// proposal of 0 or NaN gives no step size, and the rest of the interval is
+// taken in one step.
+Real clip(Real proposed, Real t, Real t1, Real hmin, bool forward) {
+  const Real remaining = t1 - t;
+  if (proposed == 0 || std::isnan(proposed)) return remaining;
+  const Real length = std::fmax(std::fabs(proposed), hmin);
+  return forward ? std::fmin(remaining, length) : std::fmax(remaining, -length);
 }
 
-// rkf0 without its argument checks, in the given work space.
+// Where a step of h from t ends: t1 itself when the step reaches it (so the
+// last step lands on t1 exactly, and no step or stage passes it, whatever
+// t + h rounds to), t + h otherwise.
+Real step_end(Real t, Real h, Real t1, bool forward) {
+  const Real remaining = t1 - t;
+  const Real end = t + h;
+  if (forward ? (h >= remaining || end >= t1) : (h <= remaining || end <= t1)) return t1;
+  return end;
+}
+
+// Whether the stage derivatives and the result of the last step are finite.
+bool step_finite(Real E, int n, const fehlberg_space& w) {
+  if (!std::isfinite(E) || !detail::all_finite(w.z, n)) return false;
+  for (int r = 1; r <= 6; ++r)
+    if (!detail::all_finite(w.k[r], n)) return false;
+  return true;
+}
+
+// rkf0 without its argument checks, in the given work space. The count q
+// is the failure result: a start that cannot be integrated (ends, tolerance
+// or state not finite), a step that stays not finite down to hmin or the
+// budget, or a step that can no longer move t.
 int fehlberg_interval(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f,
                       const fehlberg_space& w) {
+  if (!detail::integrable(x, n, t0, t1, tol)) {
+    *e = detail::no_estimate;
+    kept_step = 0;
+    return q;
+  }
   const Real eps = w.eps;
   const Real hmin = eps * std::fmax(std::fabs(t0), std::fabs(t1));
   const Real span = t1 - t0;
+  const bool forward = span > 0;
   *e = 0;
   long long count = 0;
   Real t = t0;
-  // A kept step that is negligible, or that points the other way, does not
-  // carry over: the interval starts afresh with its whole length.
+  // A kept step that is negligible (or 0, when hmin underflows), or that
+  // points the other way, does not carry over: the interval starts afresh
+  // with its whole length.
   const bool against = (kept_step > 0 && span < 0) || (kept_step < 0 && span > 0);
-  if (std::fabs(kept_step) < hmin || against) kept_step = span;
+  if (kept_step == 0 || std::fabs(kept_step) < hmin || against) kept_step = span;
   Real h = kept_step > 0 ? std::fmin(span, std::fmax(kept_step, hmin))
                          : std::fmax(span, std::fmin(kept_step, -hmin));
-  const bool forward = span > 0;
   copy(x, n, w.y);
-  Real next = h;
+  Real carried = 0;  // the step the next call starts from
   do {
-    Real E, T, proposed;
+    Real E, T, proposed, end;
     bool accepted;
     for (;;) {
-      E = fehlberg_step(w.y, t, t + h, n, w.z, f, w.k, w.s);
+      end = step_end(t, h, t1, forward);
+      if (end == t && t != t1) {  // the step no longer moves t
+        kept_step = 0;
+        copy(w.y, n, x);
+        return q;
+      }
+      E = fehlberg_step(w.y, t, end, n, w.z, f, w.k, w.s);
       count += 6LL * n;
-      if (!std::isfinite(E)) {
-        // No step size can be had from a NaN or infinite estimate: the
-        // state reached is returned as it is, with the estimate, and the
-        // count at the budget says the interval was not integrated.
-        *e = E;
+      if (!step_finite(E, n, w)) {
+        // Rejected like any step, and tried again shorter while the step
+        // is at least hmin and the budget lasts. Otherwise the state
+        // reached is returned as it is, with its estimate, and the count at
+        // the budget says the interval was not integrated.
+        const Real shorter = overflow_shrink * h;
+        if (std::fabs(shorter) >= hmin && shorter != 0 && count < q) {
+          h = shorter;
+          continue;
+        }
+        *e = detail::larger(*e, std::isfinite(E) ? detail::no_estimate : E);
         copy(w.z, n, x);
         kept_step = 0;
         return q;
@@ -122,25 +179,29 @@ int fehlberg_interval(vector x, Real t0, Real t1, int n, Real tol, int q, Real* 
       T = std::fmax(Real{1}, vecnorm(w.z, n)) * tol;
       accepted = E <= T;
       if (accepted) {
-        t = t + h;
+        t = end;
         copy(w.z, n, w.y);
       }
       proposed = next_step(h, T, E, eps);
-      next = clip(proposed, t, t1);
       // A rejected step is tried again from the same t while a step of at
-      // least hmin is proposed and the budget lasts (a NaN proposal is not).
-      if (accepted || !(std::fabs(proposed) >= hmin && count < q)) break;
-      h = next;
+      // least hmin (and not 0) is proposed and the budget lasts (a NaN
+      // proposal is not).
+      if (accepted || !(std::fabs(proposed) >= hmin && proposed != 0 && count < q)) break;
+      h = clip(proposed, t, t1, hmin, forward);
     }
     *e = std::fmax(*e, E);
+    // What the next call starts from: the proposal against what remained
+    // before a step used without meeting the tolerance (0 after a step that
+    // met it and ended the interval).
+    carried = clip(proposed, t, t1, hmin, forward);
     if (!accepted) {  // no smaller step is allowed or affordable: use this one
-      t = t + h;
+      t = end;
       copy(w.z, n, w.y);
     }
     if (std::fabs(proposed) < hmin) reporterr(311, "rkf0", 0, hmin, "");
-    h = next;
+    h = clip(proposed, t, t1, hmin, forward);  // from where t now is
   } while (forward ? t < t1 : t > t1);
-  kept_step = next;
+  kept_step = carried;
   copy(w.y, n, x);
   return detail::capped(count, q);
 }

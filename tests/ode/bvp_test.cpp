@@ -114,19 +114,22 @@ TEST(Bvp, NanCorrectionIsNotConvergence) {
   for (int i = 2; i <= 4; ++i) EXPECT_EQ(G.u[i], 0);
 }
 
-TEST(Bvp, ArgumentsAreReportedEachAndAnEmptyIntervalReturnsAtOnce) {
+// An empty interval makes no iteration, but the grid and the end values
+// are written as for any other: u holds ua and ub at its ends.
+TEST(Bvp, ArgumentsAreReportedEachAndAnEmptyIntervalKeepsItsEnds) {
   auto got = run_console(
       [] {
         grid G(2);
-        G.x[1] = G.u[1] = 7;
-        const int k = bvp(1, 1, 0, 1, -1, 2, 0, G.x, G.u, &G.e, straight);
-        std::printf("|%d %g %g %g", k, double(G.x[1]), double(G.u[1]), double(G.e));
+        for (int i = 1; i <= 4; ++i) G.x[i] = G.u[i] = 7;
+        const int k = bvp(1, 1, 3, 5, -1, 2, 0, G.x, G.u, &G.e, straight);
+        std::printf("|%d x %g %g u %g %g %g e %g", k, double(G.x[1]), double(G.x[4]),
+                    double(G.u[1]), double(G.u[2]), double(G.u[4]), double(G.e));
       },
       "c\nc\nc\n");
   EXPECT_EQ(got.status, 0);
   EXPECT_EQ(zemik_test::reports(got.out),
             (std::vector<std::string>{"bvp 100 2 1", "bvp 100 5 -1", "bvp 100 7 0"}));
-  EXPECT_NE(got.out.find("|0 7 7 -1"), std::string::npos) << got.out;
+  EXPECT_NE(got.out.find("|0 x 1 1 u 3 0 5 e -1"), std::string::npos) << got.out;
 
   // q < 1 after a continue still makes one iteration.
   got = run_console(
