@@ -144,7 +144,7 @@ void BM_eigen_eigensolver_vectors(benchmark::State& state) {
 
 }  // namespace
 
-#define SIZES ->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)
+#define SIZES ->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_house) SIZES;
 BENCHMARK(BM_eigen_hessenberg) SIZES;
 BENCHMARK(BM_qr) SIZES;

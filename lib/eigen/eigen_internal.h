@@ -32,9 +32,32 @@ inline Real dot(const Real* __restrict x, const Real* __restrict y, int len) {
   return ((s[0] + s[4]) + (s[2] + s[6])) + ((s[1] + s[5]) + (s[3] + s[7]));
 }
 
-// y = y + a x over len elements.
+// y = y + a x over len elements. The blocks of eight are written out so that
+// the compiler turns each into vector instructions even where it does not
+// vectorise loops of unknown length.
 inline void axpy(Real a, const Real* __restrict x, Real* __restrict y, int len) {
-  for (int j = 0; j < len; ++j) y[j] = y[j] + a * x[j];
+  int j = 0;
+  for (; j + 8 <= len; j += 8)
+    for (int t = 0; t < 8; ++t) y[j + t] = y[j + t] + a * x[j + t];
+  for (; j < len; ++j) y[j] = y[j] + a * x[j];
+}
+
+// (x, y) -> (c x + s y, -s x + c y) along two distinct rows of len elements.
+inline void rotate_pair(Real* __restrict x, Real* __restrict y, int len, Real c, Real s) {
+  int j = 0;
+  for (; j + 8 <= len; j += 8)
+    for (int t = 0; t < 8; ++t) {
+      const Real a = x[j + t];
+      const Real b = y[j + t];
+      x[j + t] = c * a + s * b;
+      y[j + t] = -s * a + c * b;
+    }
+  for (; j < len; ++j) {
+    const Real a = x[j];
+    const Real b = y[j];
+    x[j] = c * a + s * b;
+    y[j] = -s * a + c * b;
+  }
 }
 
 }  // namespace zemik::detail

@@ -19,6 +19,7 @@ namespace {
 
 using detail::axpy;
 using detail::dot;
+using detail::rotate_pair;
 using detail::to_double;
 using detail::to_real;
 
@@ -91,16 +92,6 @@ bool rotation(double a, double b, Real* c, Real* s, double* r) {
     *s = to_real(b / *r);
   }
   return *r <= DBL_MAX;
-}
-
-// (x, y) -> (c x + s y, -s x + c y) along two distinct rows of len elements.
-void rotate_pair(Real* __restrict x, Real* __restrict y, int len, Real c, Real s) {
-  for (int j = 0; j < len; ++j) {
-    const Real a = x[j];
-    const Real b = y[j];
-    x[j] = c * a + s * b;
-    y[j] = -s * a + c * b;
-  }
 }
 
 // One QR step with the real shift mu on the active block l..k of H:

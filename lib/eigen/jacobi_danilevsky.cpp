@@ -11,6 +11,7 @@ namespace zemik {
 namespace {
 
 using detail::axpy;
+using detail::dot;
 using detail::to_double;
 using detail::to_real;
 
@@ -103,14 +104,7 @@ class pivot_finder {
 // (x, y) -> (c x + s y, -s x + c y) for the elements of rows p and q, over
 // every column.
 void rotate_rows(matrix X, int n, int p, int q, Real c, Real s) {
-  Real* __restrict rp = X[p].data();
-  Real* __restrict rq = X[q].data();
-  for (int j = 0; j < n; ++j) {
-    const Real x = rp[j];
-    const Real y = rq[j];
-    rp[j] = c * x + s * y;
-    rq[j] = -s * x + c * y;
-  }
+  detail::rotate_pair(X[p].data(), X[q].data(), n, c, s);
 }
 
 // B = G B G^T for the rotation G of rows p and q, B symmetric: the rotation
@@ -258,25 +252,31 @@ inline complex over(complex a, complex b) {
 }
 inline Real mag1(complex a) { return std::fabs(a.re) + std::fabs(a.im); }
 
+// x . y over len elements in double, in four interleaved partial sums.
+double dot_double(const Real* __restrict x, const Real* __restrict y, int len) {
+  double s[4] = {0, 0, 0, 0};
+  int j = 0;
+  for (; j + 4 <= len; j += 4)
+    for (int t = 0; t < 4; ++t) s[t] += to_double(x[j + t]) * to_double(y[j + t]);
+  for (; j < len; ++j) s[0] += to_double(x[j]) * to_double(y[j]);
+  return (s[0] + s[2]) + (s[1] + s[3]);
+}
+
 // The largest of |(A v - lambda v)(i)| over i, in double, and the largest
-// |v(i)|, for column i of V.
-void residual_of(matrix A, int n, cmatrix V, int col, complex lambda, double* r, double* size) {
+// |v(i)|, for v = vr + i vi.
+void residual_of(matrix A, int n, vector vr, vector vi, complex lambda, double* r, double* size) {
   *r = 0;
   *size = 0;
   for (int i = 1; i <= n; ++i) {
     const Real* a = A[i].data();
-    double re = 0;
-    double im = 0;
-    for (int j = 1; j <= n; ++j) {
-      re += to_double(a[j - 1]) * to_double(V[j][col].re);
-      im += to_double(a[j - 1]) * to_double(V[j][col].im);
-    }
-    const double vr = V[i][col].re;
-    const double vi = V[i][col].im;
-    re -= to_double(lambda.re) * vr - to_double(lambda.im) * vi;
-    im -= to_double(lambda.re) * vi + to_double(lambda.im) * vr;
+    double re = dot_double(a, vr.data(), n);
+    double im = dot_double(a, vi.data(), n);
+    const double xr = vr[i];
+    const double xi = vi[i];
+    re -= to_double(lambda.re) * xr - to_double(lambda.im) * xi;
+    im -= to_double(lambda.re) * xi + to_double(lambda.im) * xr;
     *r = std::max(*r, std::hypot(re, im));
-    *size = std::max(*size, std::hypot(vr, vi));
+    *size = std::max(*size, std::hypot(xr, xi));
   }
 }
 
@@ -289,12 +289,14 @@ bool meets(double r, double size, double bound) {
 // Inverse iteration for one eigenvalue on the Hessenberg form H = P^T A P:
 // (H - lambda I) = L U with row exchanges between neighbours, then U x = e
 // and, while the residual with A stays above its bound, L U x_new = x. The
-// vector P x, scaled to largest magnitude 1, goes to column col of V.
+// vector P x, scaled to largest magnitude 1, goes to (vr, vi). xr and xi
+// are work vectors of n elements.
 class inverse_iteration {
  public:
   inverse_iteration(matrix A, matrix H, matrix P, int n, cmatrix M, cvector x, cvector lower,
-                    vector swapped)
-      : A_(A), H_(H), P_(P), n_(n), M_(M), x_(x), lower_(lower), swapped_(swapped) {
+                    vector swapped, vector xr, vector xi)
+      : A_(A), H_(H), P_(P), n_(n), M_(M), x_(x), lower_(lower), swapped_(swapped), xr_(xr),
+        xi_(xi) {
     double hn = 0;
     for (int i = 1; i <= n; ++i)
       for (int j = std::max(1, i - 1); j <= n; ++j) hn = std::max(hn, std::fabs(to_double(H[i][j])));
@@ -303,20 +305,20 @@ class inverse_iteration {
     tiny_ = to_real(std::max(hn, 1e-30) * to_double(epsilon()));
   }
 
-  void refine(complex lambda, cmatrix V, int col, double bound) {
+  void refine(complex lambda, vector vr, vector vi, double bound) {
     factor(lambda);
     for (int i = 1; i <= n_; ++i) x_[i] = {1, 0};
     solve_upper();
     for (int pass = 0; pass < 3; ++pass) {
-      store(V, col);
+      store(vr, vi);
       double r;
       double size;
-      residual_of(A_, n_, V, col, lambda, &r, &size);
+      residual_of(A_, n_, vr, vi, lambda, &r, &size);
       if (meets(r, size, bound)) return;
       solve_lower();
       solve_upper();
     }
-    store(V, col);
+    store(vr, vi);
   }
 
  private:
@@ -374,22 +376,23 @@ class inverse_iteration {
     for (int j = 1; j <= n_; ++j) x_[j] = {x_[j].re / big, x_[j].im / big};
   }
 
-  // Column col of V = P x, scaled to largest magnitude 1.
-  void store(cmatrix V, int col) {
+  // v = P x, scaled to largest magnitude 1.
+  void store(vector vr, vector vi) {
+    for (int j = 1; j <= n_; ++j) {
+      xr_[j] = x_[j].re;
+      xi_[j] = x_[j].im;
+    }
     Real big = 0;
     for (int r = 1; r <= n_; ++r) {
-      const Real* p = P_[r].data();
-      Real re = 0;
-      Real im = 0;
-      for (int j = 1; j <= n_; ++j) {
-        re = re + p[j - 1] * x_[j].re;
-        im = im + p[j - 1] * x_[j].im;
-      }
-      V[r][col] = {re, im};
-      big = std::max(big, cmag(V[r][col]));
+      vr[r] = dot(P_[r].data(), xr_.data(), n_);
+      vi[r] = dot(P_[r].data(), xi_.data(), n_);
+      big = std::max(big, cmag({vr[r], vi[r]}));
     }
     if (big > 0 && finite(big))
-      for (int r = 1; r <= n_; ++r) V[r][col] = {V[r][col].re / big, V[r][col].im / big};
+      for (int r = 1; r <= n_; ++r) {
+        vr[r] = vr[r] / big;
+        vi[r] = vi[r] / big;
+      }
   }
 
   matrix A_;
@@ -400,6 +403,8 @@ class inverse_iteration {
   cvector x_;
   cvector lower_;
   vector swapped_;
+  vector xr_;
+  vector xi_;
   Real tiny_;
 };
 
@@ -489,7 +494,13 @@ int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V) {
   detail::owned<cmatrix> M(n, n);
   detail::owned<cvector> x(n);
   detail::owned<cvector> lower(n);
-  if (!F || !S || !u || !w || !y || !H || !P || !T || !M || !x || !lower) return -1;
+  detail::owned<vector> yr(n);
+  detail::owned<vector> yi(n);
+  detail::owned<vector> vr(n);
+  detail::owned<vector> vi(n);
+  if (!F || !S || !u || !w || !y || !H || !P || !T || !M || !x || !lower || !yr || !yi || !vr ||
+      !vi)
+    return -1;
   copymat(A, n, n, F);
   unitmat(S, n);
   for (int k = n; k >= 2; --k)
@@ -517,24 +528,31 @@ int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V) {
     norm = std::max(norm, s);
   }
   const double bound = refine_factor * n * to_double(epsilon()) * norm;
-  inverse_iteration refiner(A, H, P, n, M, x, lower, u);
+  // yr, yi serve the refinement as its work vectors once the powers are used.
+  inverse_iteration refiner(A, H, P, n, M, x, lower, u, yr, yi);
   for (int i = 1; i <= n; ++i) {
-    frobenius_vector(z[i], n, y);
-    for (int r = 1; r <= n; ++r) {
-      const Real* s = S[r].data();
-      Real re = 0;
-      Real im = 0;
-      for (int j = 1; j <= n; ++j) {
-        re = re + s[j - 1] * y[j].re;
-        im = im + s[j - 1] * y[j].im;
-      }
-      V[r][i] = {re, im};
+    // The conjugate of the previous value has the conjugate vector, which
+    // is also what the steps below would give, value for value.
+    if (i > 1 && z[i].im != 0 && z[i].re == z[i - 1].re && z[i].im == -z[i - 1].im) {
+      for (int r = 1; r <= n; ++r) V[r][i] = {V[r][i - 1].re, -V[r][i - 1].im};
+      continue;
     }
-    if (!finite(z[i].re) || !finite(z[i].im)) continue;
-    double r;
-    double size;
-    residual_of(A, n, V, i, z[i], &r, &size);
-    if (!meets(r, size, bound)) refiner.refine(z[i], V, i, bound);
+    frobenius_vector(z[i], n, y);
+    for (int j = 1; j <= n; ++j) {
+      yr[j] = y[j].re;
+      yi[j] = y[j].im;
+    }
+    for (int r = 1; r <= n; ++r) {
+      vr[r] = detail::dot(S[r].data(), vector(yr).data(), n);
+      vi[r] = detail::dot(S[r].data(), vector(yi).data(), n);
+    }
+    if (finite(z[i].re) && finite(z[i].im)) {
+      double r;
+      double size;
+      residual_of(A, n, vr, vi, z[i], &r, &size);
+      if (!meets(r, size, bound)) refiner.refine(z[i], vr, vi, bound);
+    }
+    for (int r = 1; r <= n; ++r) V[r][i] = {vr[r], vi[r]};
   }
   return result;
 }
