@@ -195,6 +195,10 @@ Real nearer_eigenvalue(cvector w, Real hkk) {
   return d2 <= d1 ? w[2].re : w[1].re;
 }
 
+// A subdiagonal element below tol deflates; so does an exact zero, which
+// decouples the blocks exactly whatever tol is (also tol = 0).
+bool negligible(Real h, Real tol) { return std::fabs(h) < tol || h == 0; }
+
 // Steps without a deflation after which a step takes an exceptional shift.
 constexpr int exceptional_after = 10;
 
@@ -268,7 +272,8 @@ int detail::qr_hessenberg(matrix H, int n, int m, Real tol, cvector z) {
   while (k > 0) {
     // Deflation, eigenvalues stored from the front of z: a negligible
     // subdiagonal element at the corner gives one value, the one above it a
-    // 2 by 2 block; a block of order 1 or 2 is finished.
+    // 2 by 2 block; a block of order 1 or 2 is finished. Deflation is tested
+    // before each step as well as after it, and repeated while it applies.
     if (k == 1) {
       z[n] = {H[1][1], 0};
       break;
@@ -279,13 +284,13 @@ int detail::qr_hessenberg(matrix H, int n, int m, Real tol, cvector z) {
       z[n] = w[2];
       break;
     }
-    if (std::fabs(H[k][k - 1]) < tol) {
+    if (negligible(H[k][k - 1], tol)) {
       z[n - k + 1] = {H[k][k], 0};
       k = k - 1;
       quiet = 0;
       continue;
     }
-    if (std::fabs(H[k - 1][k - 2]) < tol) {
+    if (negligible(H[k - 1][k - 2], tol)) {
       blockeig(H, k - 1, w);
       z[n - k + 1] = w[1];
       z[n - k + 2] = w[2];
@@ -299,7 +304,7 @@ int detail::qr_hessenberg(matrix H, int n, int m, Real tol, cvector z) {
     // least): above a negligible subdiagonal element the rest is left for
     // later, as if deflated.
     int l = k - 2;
-    while (l > 1 && !(std::fabs(H[l][l - 1]) < tol)) --l;
+    while (l > 1 && !negligible(H[l][l - 1], tol)) --l;
     // One draw per step; it moves the shift by a fraction (at most 1%) of
     // the corner's subdiagonal element, so that an exact tie rarely holds
     // the iteration, while the convergence stays quadratic.
