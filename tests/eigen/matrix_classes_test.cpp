@@ -151,7 +151,8 @@ struct matrix_class {
   // Danilevsky's transformation may find no pivot above epsilon (result -1):
   // the zero matrix has none, a graded one has rows below epsilon (the
   // pivot test is absolute), and a matrix close to a multiple of the
-  // identity has no well-conditioned Krylov basis, the columns of S.
+  // identity, or with a repeated eigenvalue, has no well-conditioned Krylov
+  // basis, the columns of S.
   bool frobenius_may_fail = false;
 };
 
@@ -167,7 +168,7 @@ std::vector<matrix_class> classes() {
   v.push_back({"complex pairs", 40, 7, complex_pairs, false, false, 1, nullptr});
   v.push_back({"clustered", 20, 8, clustered, false, true, 1, nullptr, true});
   v.push_back({"graded", 24, 9, graded, false, false, 1, nullptr, true});
-  v.push_back({"jordan 3 and 2", 10, 10, jordan, false, false, 3, nullptr});
+  v.push_back({"jordan 3 and 2", 10, 10, jordan, false, false, 3, nullptr, true});
   for (int n : {2, 3, 4, 5, 6, 7, 8, 12, 16})
     v.push_back({"x^n - 1", n, 11, cyclic, false, false, 1, roots_of_unity});
   v.push_back({"zero", 5, 12, [](matrix, int) {}, false, true, 1,
