@@ -82,6 +82,10 @@ struct power_step {
 // (m). In the
 // direct method x = 0 means A y = 0: lambda = 0 with y is an exact pair.
 int power_iterations(const power_step& step, vector x, vector y, Real tol, int m, Real* lambda) {
+  if (std::isnan(tol)) {  // no residual is ever below it
+    *lambda = tol;
+    return m;
+  }
   int k = 0;
   for (;;) {
     Real e = 0;
@@ -135,7 +139,7 @@ int roots(vector a, Real tol, int n, int m, cvector z) {
 
 int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x) {
   if (detail::report_first(
-          "powereig", {detail::at_least(n, 1, 2), {tol < 0, 3, tol}, detail::at_least(m, 1, 4)}) &&
+          "powereig", {detail::at_least(n, 1, 2), {!(tol >= 0), 3, tol}, detail::at_least(m, 1, 4)}) &&
       n < 1)
     return 0;
   detail::owned<vector> y(n);

@@ -263,7 +263,9 @@ int detail::qr_hessenberg(matrix H, int n, int m, Real tol, cvector z) {
   // overflow.
   const long long limit = static_cast<long long>(m) + 1;
   long long it = 0;
-  // A NaN or infinity never deflates: stop at once and report the limit.
+  // A NaN or infinity never deflates, nor does anything against a NaN tol:
+  // stop at once and report the limit.
+  if (std::isnan(tol)) it = limit;
   for (int i = 1; i <= n && it < limit; ++i)
     for (int j = std::max(1, i - 1); j <= n; ++j)
       if (!finite(H[i][j])) it = limit;
@@ -354,7 +356,7 @@ int detail::qr_eigenvalues(matrix A, int n, int m, Real tol, cvector z) {
 
 int qr(matrix A, int n, int m, Real tol, cvector z) {
   detail::report_first("qr",
-                       {detail::at_least(n, 1, 2), detail::at_least(m, 1, 3), {tol < 0, 4, tol}});
+                       {detail::at_least(n, 1, 2), detail::at_least(m, 1, 3), {!(tol >= 0), 4, tol}});
   if (n < 1) return 0;
   return detail::qr_eigenvalues(A, n, m, tol, z);
 }

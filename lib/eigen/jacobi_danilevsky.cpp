@@ -450,8 +450,12 @@ int jacobi(matrix A, int n, int m, Real tol, vector d, matrix V) {
   int p;
   int q;
   finder.pivot(&p, &q);
+  // A NaN tol can never be met: no rotation is made and the limit is
+  // returned. A NaN pivot (picked only when nothing else is larger) ends the
+  // loop, not converged.
+  const bool hopeless = std::isnan(tol);
   int it = 0;
-  while (std::fabs(B[p][q]) >= tol && it < m) {
+  while (!hopeless && std::fabs(B[p][q]) >= tol && it < m) {
     const Real theta = to_real(std::atan2(to_double(2 * B[p][q]), to_double(B[p][p] - B[q][q])));
     const Real half = theta * 0.5f;
     const Real c = to_real(std::cos(to_double(half)));
@@ -462,7 +466,7 @@ int jacobi(matrix A, int n, int m, Real tol, vector d, matrix V) {
     finder.pivot(&p, &q);
     ++it;
   }
-  bool ok = !std::isnan(B[p][q]);  // a NaN pivot ends the loop, but not as converged
+  bool ok = !std::isnan(B[p][q]) && !hopeless;
   for (int i = 1; i <= n; ++i) {
     d[i] = B[i][i];
     ok = ok && finite(d[i]);
@@ -476,7 +480,7 @@ int jacobi(matrix A, int n, int m, Real tol, vector d, matrix V) {
 
 int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V) {
   detail::report_first("danilevsky",
-                       {detail::at_least(n, 1, 2), detail::at_least(m, 1, 3), {tol < 0, 4, tol}});
+                       {detail::at_least(n, 1, 2), detail::at_least(m, 1, 3), {!(tol >= 0), 4, tol}});
   if (n < 1) return -1;
   if (n == 1) {
     z[1] = {A[1][1], 0};

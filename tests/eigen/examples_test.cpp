@@ -466,7 +466,58 @@ TEST(Arguments, JacobiReportsEachUnequalPairOnceThenComputes) {
   EXPECT_EQ(r.out.substr(r.out.rfind("|1|")), "|1|1");
 }
 
+TEST(Arguments, JacobiSymmetryThresholdIsEpsilonOverAHundred) {
+  // A(2, 1) = A(1, 2) + delta: a pair is reported when delta exceeds
+  // epsilon / 100, strictly.
+  struct row {
+    double delta_in_eps;
+    int reports;
+  };
+  for (row r : {row{0.02, 1}, row{0.01, 0}, row{0.005, 0}}) {
+    SCOPED_TRACE(r.delta_in_eps);
+    const auto out = run_console(
+        [&] {
+          owned<matrix> A(mat(2, 2, "1 0, 0 2"), 2), V(2, 2);
+          owned<vector> d(2);
+          A[2][1] = static_cast<Real>(r.delta_in_eps) * epsilon();
+          jacobi(A, 2, 10, 1e-5f, d, V);
+        },
+        "c\n");
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(zemik_test::reports(out.out).size(), static_cast<size_t>(r.reports));
+  }
+}
+
 // ---- sound behaviour where the method as written would fail
+
+TEST(Decisions, BlockeigSeparatesCloseEigenvaluesWithoutCancellation) {
+  // b^2 - 4c would cancel to the rounding of the trace's square here; the
+  // reference roots of x^2 - t x + c are taken in long double from the
+  // float elements.
+  struct row {
+    const char* block;
+  };
+  for (row r : {row{"1 1e-4, 1e-4 1"}, row{"1.0002 1e-4, -1e-4 1.0001"},
+                row{"3 1e-5, 2e-5 3"}, row{"-7 0.5, -0.5 -7"}}) {
+    SCOPED_TRACE(r.block);
+    owned<matrix> A(mat(2, 2, r.block), 2);
+    owned<cvector> z(2);
+    blockeig(A, 1, z);
+    const long double a = A[1][1], b = A[1][2], c = A[2][1], d = A[2][2];
+    const long double t = a + d, det = a * d - b * c, disc = t * t - 4 * det;
+    const long double root = std::sqrt(std::fabs(disc));
+    const double expected[2][2] = {
+        {static_cast<double>(disc < 0 ? t / 2 : (t + root) / 2),
+         static_cast<double>(disc < 0 ? root / 2 : 0)},
+        {static_cast<double>(disc < 0 ? t / 2 : (t - root) / 2),
+         static_cast<double>(disc < 0 ? -root / 2 : 0)}};
+    const double scale = std::fabs(static_cast<double>(t));
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(z[i + 1].re, expected[i][0], few_roundings * scale) << i;
+      EXPECT_NEAR(z[i + 1].im, expected[i][1], few_roundings * scale) << i;
+    }
+  }
+}
 
 TEST(Decisions, MaxoffReadsNothingOutsideTheMatrix) {
   struct row {
