@@ -276,7 +276,7 @@ int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x);
 // the unreduced block at the corner in O(k^2): a single shift, the corner
 // 2 by 2 block's eigenvalue nearer H(k, k) moved by a draw of at most 1% of
 // H(k, k-1), or, when that block has a complex pair, one double-shift step
-// with the pair; every tenth step without deflation takes an exceptional
+// with the pair; every fifth step without deflation takes an exceptional
 // shift. A subdiagonal element below tol, or exactly 0, deflates, before and
 // after every step. With tol = 10 eps ||A|| and m = 30 n, qr converges on
 // random, symmetric, graded, clustered, defective and cyclic matrices in at

@@ -200,7 +200,7 @@ Real nearer_eigenvalue(cvector w, Real hkk) {
 bool negligible(Real h, Real tol) { return std::fabs(h) < tol || h == 0; }
 
 // Steps without a deflation after which a step takes an exceptional shift.
-constexpr int exceptional_after = 10;
+constexpr int exceptional_after = 5;
 
 }  // namespace
 

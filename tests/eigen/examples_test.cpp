@@ -140,8 +140,11 @@ TEST(Examples, WorkedExamples) {
        [] {
          owned<matrix> A(mat(3, 3, "0 0 1, 1 0 0, 0 1 0"), 3);
          owned<cvector> z(3);
+         // Ordinary shifts cannot move its corner (eigenvalue 0 twice, as far
+         // from every root); the exceptional shift after five quiet steps
+         // does, and the rest converges in a few steps more.
          const int r = qr(A, 3, 100, 1e-6f, z);
-         return std::vector<double>{r < 100 ? 1.0 : 0.0} + as_set(z, 3);
+         return std::vector<double>{r <= 12 ? 1.0 : 0.0} + as_set(z, 3);
        },
        {1, -0.5, -std::sqrt(0.75), -0.5, std::sqrt(0.75), 1, 0},
        2e-6 + few_roundings},
