@@ -144,6 +144,17 @@ TEST(Hostile, EveryRoutineReturnsItsFailureOrLimitWithoutCrashOrHang) {
          return powereig(a.A, 4, nan, INT_MAX, 1, &l, a.v);
        },
        INT_MAX},
+      // A y = (NaN, 0): vecnorm passes over the NaN, which must not make
+      // the image look like A y = 0 with lambda = 0.
+      {"powereig on [NaN 1; 0 0] from (1, 1)", 1,
+       [](arrays& a) {
+         a.M[1][1] = nan;
+         a.M[1][2] = 1;
+         a.M[2][1] = a.M[2][2] = 0;
+         Real l;
+         return powereig(a.M, 2, 1e-5f, 50, 1, &l, a.v);
+       },
+       50},
       {"powereig NaN start vector", 1,
        [](arrays& a) {
          Real l;
