@@ -136,18 +136,18 @@ bool single_step(matrix H, int l, int k, Real mu, vector cs, vector sn) {
 // subdiagonal is chased down to the corner by pairs of rotations. False when
 // a rotation met a NaN or an infinity.
 bool double_step(matrix H, int l, int k, double re, double im) {
-  const double h11 = H[l][l];
-  const double h12 = H[l][l + 1];
-  const double h21 = H[l + 1][l];
-  const double h22 = H[l + 1][l + 1];
-  const double h32 = H[l + 2][l + 1];
+  const double h11 = to_double(H[l][l]);
+  const double h12 = to_double(H[l][l + 1]);
+  const double h21 = to_double(H[l + 1][l]);
+  const double h22 = to_double(H[l + 1][l + 1]);
+  const double h32 = to_double(H[l + 2][l + 1]);
   double x = (h11 - re) * (h11 - re) + im * im + h12 * h21;
   double y = h21 * (h11 + h22 - 2 * re);
   double zz = h21 * h32;
   for (int j = l - 1; j <= k - 2; ++j) {
     if (j >= l) {
-      x = H[j + 1][j];
-      y = H[j + 2][j];
+      x = to_double(H[j + 1][j]);
+      y = to_double(H[j + 2][j]);
       zz = j + 3 <= k ? to_double(H[j + 3][j]) : 0;
     }
     const int p = j + 1;  // the rotations act on rows and columns p..p+2
@@ -214,10 +214,10 @@ void blockeig(matrix A, int k, cvector z) {
   // discriminant from the half difference of the diagonal and the product
   // of the off-diagonal elements has no cancellation between the squares of
   // the trace and four times the determinant.
-  const double a = A[k][k];
-  const double b = A[k][k + 1];
-  const double c = A[k + 1][k];
-  const double d = A[k + 1][k + 1];
+  const double a = to_double(A[k][k]);
+  const double b = to_double(A[k][k + 1]);
+  const double c = to_double(A[k + 1][k]);
+  const double d = to_double(A[k + 1][k + 1]);
   const double half = 0.5 * (a + d);
   const double p = 0.5 * (a - d);
   const double disc = p * p + b * c;

@@ -271,8 +271,8 @@ void residual_of(matrix A, int n, vector vr, vector vi, complex lambda, double* 
     const Real* a = A[i].data();
     double re = dot_double(a, vr.data(), n);
     double im = dot_double(a, vi.data(), n);
-    const double xr = vr[i];
-    const double xi = vi[i];
+    const double xr = to_double(vr[i]);
+    const double xi = to_double(vi[i]);
     re -= to_double(lambda.re) * xr - to_double(lambda.im) * xi;
     im -= to_double(lambda.re) * xi + to_double(lambda.im) * xr;
     *r = std::max(*r, std::hypot(re, im));
