@@ -20,8 +20,7 @@ Real noise(int i, int j) {
 }
 
 // A general matrix with real, well separated eigenvalues (about 1..n): the
-// diagonal 1..n plus the noise. The single-shift QR method converges on it
-// without stalling on complex pairs. Symmetric when asked: the noise is
+// diagonal 1..n plus the noise. Symmetric when asked: the noise is
 // mirrored.
 struct test_matrix {
   test_matrix(int n, bool symmetric) : n(n), A(mat(n, n, "")) {
@@ -85,6 +84,35 @@ void BM_qr(benchmark::State& state) {
   freecvec(z);
 }
 
+// The noise alone: a random matrix with about sqrt(n) real eigenvalues and
+// the rest in complex pairs, which take the double-shift steps.
+struct random_matrix : test_matrix {
+  explicit random_matrix(int n) : test_matrix(n, false) {
+    for (int i = 1; i <= n; ++i) A[i][i] = noise(i, i);
+  }
+};
+
+void BM_qr_random(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  random_matrix t(n);
+  cvector z = cvec(n, "");
+  int steps = 0;
+  for (auto _ : state) steps = qr(t.A, n, 30 * n, t.tol(), z);
+  state.counters["steps"] = steps;
+  freecvec(z);
+}
+
+void BM_eigen_eigensolver_values_random(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  random_matrix t(n);
+  const Eigen::MatrixXf E = t.eigen_matrix();
+  Eigen::EigenSolver<Eigen::MatrixXf> es(n);
+  for (auto _ : state) {
+    es.compute(E, false);
+    benchmark::DoNotOptimize(es.eigenvalues().data());
+  }
+}
+
 void BM_eigen_eigensolver_values(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   test_matrix t(n, false);
@@ -144,11 +172,13 @@ void BM_eigen_eigensolver_vectors(benchmark::State& state) {
 
 }  // namespace
 
-#define SIZES ->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)
+#define SIZES ->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_house) SIZES;
 BENCHMARK(BM_eigen_hessenberg) SIZES;
 BENCHMARK(BM_qr) SIZES;
 BENCHMARK(BM_eigen_eigensolver_values) SIZES;
+BENCHMARK(BM_qr_random) SIZES;
+BENCHMARK(BM_eigen_eigensolver_values_random) SIZES;
 BENCHMARK(BM_jacobi) SIZES;
 BENCHMARK(BM_eigen_selfadjoint) SIZES;
 BENCHMARK(BM_danilevsky) SIZES;

@@ -258,19 +258,36 @@ Real tridec(matrix T, vector b, int n, vector x);
 
 // ------------------------------- characteristic polynomial, power methods
 // roots returns the result of qr (equal to m: not converged). powereig
-// returns the iterations made: equal to m means not converged; 0 with
-// lambda = 0 for a singular matrix in the inverse method. x is the start and
-// the eigenvector; no output may share storage with an input.
+// returns the iterations made: equal to m means not converged (also for a
+// NaN or infinite image, tested element by element, and at once for a NaN
+// tol, which is reported, with lambda NaN); 0 with lambda = 0 for a singular
+// matrix in the inverse method. x is the start and the eigenvector; no
+// output may share storage with an input.
 void leverrier(matrix A, int n, vector c);
 int roots(vector a, Real tol, int n, int m, cvector z);
 int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x);
 
 // ------------------------------------------ Hessenberg reduction and QR
-// qr returns the QR steps made minus one: a result equal to m means that the
-// limit stopped the steps and the eigenvalues of the unfinished block are
-// not written (also after a NaN or infinity, or refused work space). z is
-// sorted by decreasing modulus for n >= 3. house's H or P may be A (A is read
-// into H before anything is written); H and P are distinct arrays.
+// qr returns the QR steps made minus one (at most m + 1 steps, counted
+// without overflow): a result equal to m means that the limit stopped the
+// steps and the eigenvalues of the unfinished block are not written (also
+// at once for NaN or infinite data, a NaN tol, which is reported, or refused
+// work space). z is sorted by decreasing modulus for n >= 3. A step acts on
+// the unreduced block at the corner in O(k^2): a single shift, the corner
+// 2 by 2 block's eigenvalue nearer H(k, k) moved by a draw of at most 1% of
+// H(k, k-1), or, when that block has a complex pair, one double-shift step
+// with the pair; every fifth step without deflation takes an exceptional
+// shift. A subdiagonal element below tol, or exactly 0, deflates, before and
+// after every step. With tol = 10 eps ||A|| and m = 30 n, qr converges on
+// random, symmetric, graded, clustered, defective and cyclic matrices in at
+// most 10 steps per eigenvalue (about 1.5 on random ones), within
+// 8 n eps ||A|| of a double-precision reference (a Jordan block of order k:
+// 4 (n eps)^(1/k) ||A||), ||A|| the Frobenius norm. house applies each
+// reflector as rank-one updates (O(n^3) in all): P^T A P - H and P^T P - I
+// within 4 n eps ||A|| and 4 n eps, H exactly 0 below its subdiagonal. blockeig works in double
+// from ((a - d)/2)^2 + bc, without cancellation; its second root is
+// det / first unless the first is 0. house's H or P may be A (A is read into
+// H before anything is written); H and P are distinct arrays.
 void unitmat(matrix A, int n);
 void blockeig(matrix A, int k, cvector z);
 void house(matrix A, int n, matrix H, matrix P);
@@ -278,9 +295,18 @@ int qr(matrix A, int n, int m, Real tol, cvector z);
 
 // ------------------------------------------------ Jacobi and Danilevsky
 // jacobi returns the rotations made: equal to m means the limit stopped them
-// (also when a NaN or infinity appears); V may be A. danilevsky returns the
-// result of qr, 1 for n = 1, and -1 when the transformation to Frobenius form
-// fails (z and V are then not written). maxoff gives (1, 1) for n < 2.
+// (also when a NaN or infinity appears, and at once for a NaN tol); V may be
+// A. It rotates the symmetric part of the Householder form, so that B stays
+// exactly symmetric: V^T V - I within 4 n eps and A V - V D within
+// 8 n eps ||A|| once converged. danilevsky returns the result of qr, 1 for
+// n = 1, and -1 when the transformation to Frobenius form fails (z and V are
+// then not written); a NaN tol is reported. Each eigenvector is S y from the
+// Frobenius form where |A v - lambda v| <= 2 n eps ||A|| |v| (largest
+// magnitudes, ||A|| the largest row sum), else inverse iteration on the
+// Hessenberg form gives it (up to three passes until that bound holds),
+// scaled to largest magnitude 1; a conjugate value takes the conjugate
+// vector. Every pair then has |A v - lambda v| <= 8 n eps ||A|| |v| on the
+// matrices tested (n up to 100). maxoff gives (1, 1) for n < 2.
 void maxoff(matrix A, int n, int* p, int* q);
 int jacobi(matrix A, int n, int m, Real tol, vector d, matrix V);
 int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V);

@@ -41,9 +41,18 @@ struct power_step {
   vector perm;
   vector r;  // work vector for the residual
 
-  // False also when the solve of the inverse method failed (*solved false).
+  // False also when the solve of the inverse method failed or x holds a NaN
+  // or an infinity (*solved false).
   bool operator()(vector x, vector y, Real* lambda, Real* e, bool* solved) const {
     *solved = true;
+    // vecnorm passes over a NaN component, so finiteness is tested element
+    // by element: a NaN or infinite image is no step at all.
+    for (int i = 1; i <= n; ++i)
+      if (!std::isfinite(x[i])) {
+        *lambda = x[i] - x[i];  // NaN
+        *solved = false;
+        return false;
+      }
     const Real s = vecnorm(x, n);
     if (s == 0) {
       *lambda = 0;
@@ -68,10 +77,15 @@ struct power_step {
 };
 
 // Repeats the step until the residual is not above tol or m steps were made;
-// returns the steps made. A NaN or infinite residual, a failed solve, or an
-// inverse step that met x = 0 stops the loop as not converged (m). In the
+// returns the steps made. A NaN or infinite residual or image, a failed
+// solve, or an inverse step that met x = 0 stops the loop as not converged
+// (m). In the
 // direct method x = 0 means A y = 0: lambda = 0 with y is an exact pair.
 int power_iterations(const power_step& step, vector x, vector y, Real tol, int m, Real* lambda) {
+  if (std::isnan(tol)) {  // no residual is ever below it
+    *lambda = tol;
+    return m;
+  }
   int k = 0;
   for (;;) {
     Real e = 0;
@@ -95,7 +109,7 @@ void leverrier(matrix A, int n, vector c) {
   matrix B = B0;
   matrix next = B1;
   copymat(A, n, n, B);
-  for (int i = 1; i <= n + 1; ++i) c[i] = 0;
+  for (int i = 1; i <= n; ++i) c[i] = 0;
   c[n + 1] = 1;
   c[n] = minus_trace(B, n);
   for (int i = n - 1; i >= 1; --i) {
@@ -125,7 +139,7 @@ int roots(vector a, Real tol, int n, int m, cvector z) {
 
 int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x) {
   if (detail::report_first(
-          "powereig", {detail::at_least(n, 1, 2), {tol < 0, 3, tol}, detail::at_least(m, 1, 4)}) &&
+          "powereig", {detail::at_least(n, 1, 2), {!(tol >= 0), 3, tol}, detail::at_least(m, 1, 4)}) &&
       n < 1)
     return 0;
   detail::owned<vector> y(n);

@@ -38,12 +38,12 @@ double general_bound(int n, double normA) { return 64 * n * eps * normA; }
 // pair's eigenvalues to second order only after the pair's own splitting.
 double pair_bound(int n, double normA) { return 4 * std::sqrt(n * eps) * normA; }
 
-// Danilevsky's similarity is not orthogonal: its column operations divide by
-// pivots as small as the matrix allows, and the power basis (lambda^(n-1),
-// ..., 1) weighs the rounding by the spread of the eigenvalues' powers. For
-// these matrices, with pivots of order one, 256 n^2 eps ||A|| bounds the
-// residual; a wrong vector has a residual of order ||A||.
-double frobenius_bound(int n, double normA) { return 256 * n * n * eps * normA; }
+// Danilevsky's similarity is not orthogonal, and the power basis
+// (lambda^(n-1), ..., 1) weighs the rounding by the spread of the powers; a
+// vector that misses the residual bound is refined by inverse iteration, so
+// every pair ends within a few n eps ||A|| (8 n eps ||A||), where a wrong
+// vector has a residual of order ||A||.
+double frobenius_bound(int n, double normA) { return 8 * n * eps * normA; }
 
 struct known_spectrum {
   std::string name;
@@ -179,7 +179,6 @@ TEST(Accuracy, JacobiEigenvectorsOfToeplitzAreSines) {
 TEST(Accuracy, DanilevskyEigenvectorsSatisfyAvEqualsLambdaV) {
   randinit(99);
   for (const known_spectrum& c : cases()) {
-    if (c.n > 8) continue;  // powers up to lambda^29 spread beyond any useful bound
     SCOPED_TRACE(c.name);
     const int n = c.n;
     owned<matrix> A(n, n);

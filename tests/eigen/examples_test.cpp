@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -141,8 +140,11 @@ TEST(Examples, WorkedExamples) {
        [] {
          owned<matrix> A(mat(3, 3, "0 0 1, 1 0 0, 0 1 0"), 3);
          owned<cvector> z(3);
+         // Ordinary shifts cannot move its corner (eigenvalue 0 twice, as far
+         // from every root); the exceptional shift after five quiet steps
+         // does, and the rest converges in a few steps more.
          const int r = qr(A, 3, 100, 1e-6f, z);
-         return std::vector<double>{r < 100 ? 1.0 : 0.0} + as_set(z, 3);
+         return std::vector<double>{r <= 12 ? 1.0 : 0.0} + as_set(z, 3);
        },
        {1, -0.5, -std::sqrt(0.75), -0.5, std::sqrt(0.75), 1, 0},
        2e-6 + few_roundings},
@@ -467,7 +469,58 @@ TEST(Arguments, JacobiReportsEachUnequalPairOnceThenComputes) {
   EXPECT_EQ(r.out.substr(r.out.rfind("|1|")), "|1|1");
 }
 
+TEST(Arguments, JacobiSymmetryThresholdIsEpsilonOverAHundred) {
+  // A(2, 1) = A(1, 2) + delta: a pair is reported when delta exceeds
+  // epsilon / 100, strictly.
+  struct row {
+    double delta_in_eps;
+    int reports;
+  };
+  for (row r : {row{0.02, 1}, row{0.01, 0}, row{0.005, 0}}) {
+    SCOPED_TRACE(r.delta_in_eps);
+    const auto out = run_console(
+        [&] {
+          owned<matrix> A(mat(2, 2, "1 0, 0 2"), 2), V(2, 2);
+          owned<vector> d(2);
+          A[2][1] = static_cast<Real>(r.delta_in_eps) * epsilon();
+          jacobi(A, 2, 10, 1e-5f, d, V);
+        },
+        "c\n");
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(zemik_test::reports(out.out).size(), static_cast<size_t>(r.reports));
+  }
+}
+
 // ---- sound behaviour where the method as written would fail
+
+TEST(Decisions, BlockeigSeparatesCloseEigenvaluesWithoutCancellation) {
+  // b^2 - 4c would cancel to the rounding of the trace's square here; the
+  // reference roots of x^2 - t x + c are taken in long double from the
+  // float elements.
+  struct row {
+    const char* block;
+  };
+  for (row r : {row{"1 1e-4, 1e-4 1"}, row{"1.0002 1e-4, -1e-4 1.0001"},
+                row{"3 1e-5, 2e-5 3"}, row{"-7 0.5, -0.5 -7"}}) {
+    SCOPED_TRACE(r.block);
+    owned<matrix> A(mat(2, 2, r.block), 2);
+    owned<cvector> z(2);
+    blockeig(A, 1, z);
+    const long double a = A[1][1], b = A[1][2], c = A[2][1], d = A[2][2];
+    const long double t = a + d, det = a * d - b * c, disc = t * t - 4 * det;
+    const long double root = std::sqrt(std::fabs(disc));
+    const double expected[2][2] = {
+        {static_cast<double>(disc < 0 ? t / 2 : (t + root) / 2),
+         static_cast<double>(disc < 0 ? root / 2 : 0)},
+        {static_cast<double>(disc < 0 ? t / 2 : (t - root) / 2),
+         static_cast<double>(disc < 0 ? -root / 2 : 0)}};
+    const double scale = std::fabs(static_cast<double>(t));
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(z[i + 1].re, expected[i][0], few_roundings * scale) << i;
+      EXPECT_NEAR(z[i + 1].im, expected[i][1], few_roundings * scale) << i;
+    }
+  }
+}
 
 TEST(Decisions, MaxoffReadsNothingOutsideTheMatrix) {
   struct row {
@@ -563,77 +616,20 @@ TEST(Decisions, HouseOfASymmetricMatrixIsTridiagonal) {
     for (int j = i + 2; j <= n; ++j) EXPECT_NEAR(H[i][j], 0, 16 * n * eps * 20) << i << ", " << j;
 }
 
-// The bits of a float, so that a child process can hand results back exactly.
-std::string bits(Real x) {
-  unsigned u;
-  std::memcpy(&u, &x, sizeof u);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%08x", u);
-  return buf;
-}
-Real from_bits(const std::string& s) {
-  const unsigned u = static_cast<unsigned>(std::stoul(s, nullptr, 16));
-  Real x;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
-}
-
-TEST(Decisions, QrRotationWithRZeroIsTheIdentity) {
-  // Children inherit this process's generator state, so a first child can
-  // tell the second child's first shift perturbation. With an upper
-  // triangular A whose (1, 1) element equals that shift, the first rotation
-  // meets H(1, 1) - mu = 0 and H(2, 1) = 0: r = 0.
-  randinit(31337);
-  const auto draw = run_console([] { std::printf("%s", bits(randu(-0.01f, 0.01f)).c_str()); });
-  ASSERT_EQ(draw.status, 0);
-  const Real c = 3;
-  const Real mu = c + from_bits(draw.out);  // the shift: the trailing eigenvalue nearer to c is c
-  const auto r = run_console([&] {
-    owned<matrix> A(mat(3, 3, "0 1 1, 0 2 1, 0 0 3"), 3);
-    A[1][1] = mu;
-    owned<cvector> z(3);
-    const int steps = qr(A, 3, 20, 1e-6f, z);
-    std::printf("%d %s %s %s %g %g %g", steps, bits(z[1].re).c_str(), bits(z[2].re).c_str(),
-                bits(z[3].re).c_str(), static_cast<double>(z[1].im), static_cast<double>(z[2].im),
-                static_cast<double>(z[3].im));
-  });
-  ASSERT_EQ(r.status, 0);
-  // One step; eigenvalues 3, mu (about 3) and 2 untouched by the identity rotation.
-  std::vector<Real> got;
-  size_t at = r.out.find(' ') + 1;
-  EXPECT_EQ(r.out.substr(0, at - 1), "0");
-  for (int i = 0; i < 3; ++i, at += 9) got.push_back(from_bits(r.out.substr(at, 8)));
-  std::sort(got.begin(), got.end());
-  std::vector<Real> expected = {2, c, mu};
-  std::sort(expected.begin(), expected.end());
-  for (int i = 0; i < 3; ++i)
-    EXPECT_NEAR(got[static_cast<size_t>(i)], expected[static_cast<size_t>(i)], few_roundings * 3)
-        << i;
-  EXPECT_EQ(r.out.substr(r.out.size() - 5), "0 0 0");
-}
-
 TEST(Decisions, QrThatCannotFinishReturnsTheLimitAndLeavesTheRestUnwritten) {
-  // x^8 - 1: the trailing block of the cyclic companion matrix has the
-  // eigenvalue 0 twice, so every shift is about 0, equidistant from all eight
-  // roots of unity, and no step makes progress. With m = 1, any matrix that
-  // needs more than two steps stops the same way.
-  struct row {
-    const char* what;
-    int m;
-  };
+  // x^8 - 1: the cyclic companion matrix needs more than two steps (its
+  // corner block has the eigenvalue 0 twice, equidistant from all eight
+  // roots of unity). With m = 1 the second step is the last allowed.
   randinit(2024);
-  for (row c : {row{"x^8 - 1, m = 300", 300}, row{"x^8 - 1, m = 1", 1}}) {
-    SCOPED_TRACE(c.what);
-    owned<vector> a(9);
-    a[1] = -1;
-    a[9] = 1;
-    owned<cvector> z(8);
-    fill(z, 8, sentinel);
-    EXPECT_EQ(roots(a, 1e-6f, 8, c.m, z), c.m);
-    int untouched = 0;
-    for (int i = 1; i <= 8; ++i) untouched += z[i].re == sentinel && z[i].im == sentinel;
-    EXPECT_GE(untouched, 2);
-  }
+  owned<vector> a(9);
+  a[1] = -1;
+  a[9] = 1;
+  owned<cvector> z(8);
+  fill(z, 8, sentinel);
+  EXPECT_EQ(roots(a, 1e-6f, 8, 1, z), 1);
+  int untouched = 0;
+  for (int i = 1; i <= 8; ++i) untouched += z[i].re == sentinel && z[i].im == sentinel;
+  EXPECT_GE(untouched, 2);
 }
 
 TEST(Decisions, DanilevskyRescalesOnlyAVectorWhosePowersOverflow) {
@@ -650,10 +646,23 @@ TEST(Decisions, DanilevskyRescalesOnlyAVectorWhosePowersOverflow) {
     EXPECT_TRUE(std::isfinite(V[r][1].re) && V[r][1].im == 0) << r;
     EXPECT_NEAR(V[r][1].re, r == 1 ? 1 : 0, few_roundings) << r;
   }
-  // The other vectors are not rescaled. Row n of S stays e(n): every column
-  // operation divides or adds multiples of a column k-1 < n, whose element
-  // in row n is 0. So the last element of an unscaled vector is y(n) = 1.
-  for (int i = 2; i <= 4; ++i) EXPECT_EQ(V[4][i].re, 1) << i;
+  // Every vector, rescaled or not, is an eigenvector: its residual is at the
+  // rounding level of the matrix (largest row sum 1e13 + 1).
+  for (int i = 1; i <= 4; ++i) {
+    double r = 0, size = 0;
+    for (int row = 1; row <= 4; ++row) {
+      double re = 0, im = 0;
+      for (int j = 1; j <= 4; ++j) {
+        re += static_cast<double>(A[row][j]) * V[j][i].re;
+        im += static_cast<double>(A[row][j]) * V[j][i].im;
+      }
+      re -= static_cast<double>(z[i].re) * V[row][i].re - static_cast<double>(z[i].im) * V[row][i].im;
+      im -= static_cast<double>(z[i].re) * V[row][i].im + static_cast<double>(z[i].im) * V[row][i].re;
+      r = std::max(r, std::hypot(re, im));
+      size = std::max(size, static_cast<double>(cmag(V[row][i])));
+    }
+    EXPECT_LE(r, 8 * 4 * eps * 1e13 * size) << i;
+  }
 }
 
 TEST(Decisions, NaNNeverPassesForConvergence) {

@@ -136,6 +136,84 @@ inline std::vector<cd> polyroots(const std::vector<double>& c) {
 
 inline std::vector<cd> eigenvalues(matrix A, int n) { return polyroots(charpoly(A, n)); }
 
+// All eigenvalues of A in double, for orders where the characteristic
+// polynomial is useless: reduction to Hessenberg form by elimination with
+// row and column exchanges (a similarity that is not orthogonal), then the
+// QR iteration in complex arithmetic with one shift per step, the
+// eigenvalue of the trailing 2 by 2 block nearer to its last element.
+inline std::vector<cd> eigenvalues_double(matrix A, int n) {
+  std::vector<std::vector<cd>> a(static_cast<size_t>(n), std::vector<cd>(static_cast<size_t>(n)));
+  auto at = [&](int i, int j) -> cd& { return a[static_cast<size_t>(i)][static_cast<size_t>(j)]; };
+  double scale = 0;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      at(i, j) = static_cast<double>(A[i + 1][j + 1]);
+      scale = std::max(scale, std::abs(at(i, j)));
+    }
+  for (int j = 0; j + 2 < n; ++j) {
+    int p = j + 1;
+    for (int i = j + 2; i < n; ++i)
+      if (std::abs(at(i, j)) > std::abs(at(p, j))) p = i;
+    if (at(p, j) == cd(0)) continue;
+    std::swap(a[static_cast<size_t>(p)], a[static_cast<size_t>(j + 1)]);
+    for (int i = 0; i < n; ++i) std::swap(at(i, p), at(i, j + 1));
+    for (int i = j + 2; i < n; ++i) {
+      const cd f = at(i, j) / at(j + 1, j);
+      if (f == cd(0)) continue;
+      for (int c = j; c < n; ++c) at(i, c) -= f * at(j + 1, c);
+      for (int r = 0; r < n; ++r) at(r, j + 1) += f * at(r, i);
+    }
+  }
+  std::vector<cd> values;
+  std::vector<cd> cs(static_cast<size_t>(n)), sn(static_cast<size_t>(n));
+  int hi = n - 1, its = 0;
+  while (hi >= 0) {
+    int lo = hi;
+    while (lo > 0 && std::abs(at(lo, lo - 1)) >
+                         1e-16 * (std::abs(at(lo, lo)) + std::abs(at(lo - 1, lo - 1)) + 1e-300 * scale))
+      --lo;
+    if (lo > 0) at(lo, lo - 1) = 0;
+    if (lo == hi) {
+      values.push_back(at(hi, hi));
+      --hi;
+      its = 0;
+      continue;
+    }
+    ++its;
+    // The eigenvalue of the trailing block nearer to its last element; an
+    // exceptional shift now and then.
+    const cd p = at(hi - 1, hi - 1), q = at(hi - 1, hi), r = at(hi, hi - 1), s = at(hi, hi);
+    const cd half = 0.5 * (p - s), root = std::sqrt(half * half + q * r);
+    cd mu = std::abs(half + root) > std::abs(half - root) ? s - q * r / (half + root)
+                                                           : s - q * r / (half - root);
+    if (half + root == cd(0) && half - root == cd(0)) mu = s;
+    if (its % 11 == 0) mu = s + cd(0.7, 0.3) * std::abs(r);
+    for (int i = lo; i <= hi; ++i) at(i, i) -= mu;
+    for (int i = lo; i < hi; ++i) {
+      const cd x = at(i, i), y = at(i + 1, i);
+      const double h = std::sqrt(std::norm(x) + std::norm(y));
+      const cd c = h == 0 ? cd(1) : x / h, t = h == 0 ? cd(0) : y / h;
+      for (int j = i; j <= hi; ++j) {
+        const cd u = at(i, j), v = at(i + 1, j);
+        at(i, j) = std::conj(c) * u + std::conj(t) * v;
+        at(i + 1, j) = -t * u + c * v;
+      }
+      cs[static_cast<size_t>(i)] = c;
+      sn[static_cast<size_t>(i)] = t;
+    }
+    for (int i = lo; i < hi; ++i) {
+      const cd c = cs[static_cast<size_t>(i)], t = sn[static_cast<size_t>(i)];
+      for (int rr = lo; rr <= std::min(i + 1, hi); ++rr) {
+        const cd u = at(rr, i), v = at(rr, i + 1);
+        at(rr, i) = u * c + v * t;
+        at(rr, i + 1) = -u * std::conj(t) + v * std::conj(c);
+      }
+    }
+    for (int i = lo; i <= hi; ++i) at(i, i) += mu;
+  }
+  return values;
+}
+
 // Largest distance between the computed eigenvalues z(1..n) and the
 // references, each reference used once: every computed value takes the
 // nearest reference not yet taken.
