@@ -288,19 +288,23 @@ const stiff_problem battery[] = {
      {1, 2, 3}, 360, 361, true},
 };
 
-// The reference states at the sample times, computed once per problem.
-const std::vector<std::vector<double>>& reference_of(const stiff_problem& p, vector t) {
+// The reference states at the times t[1..m] of a run, computed once per
+// problem and run.
+const std::vector<std::vector<double>>& reference_of(const stiff_problem& p, vector t,
+                                                     const std::string& run = "samples") {
   static std::map<std::string, std::vector<std::vector<double>>> cache;
-  auto it = cache.find(p.name);
+  const std::string key = p.name + ", " + run;
+  auto it = cache.find(key);
   if (it != cache.end()) return it->second;
-  std::vector<double> y0(p.y0.begin(), p.y0.end()), times(p.m);
-  for (int k = 1; k <= p.m; ++k) times[k - 1] = t[k];
+  const int m = run == "samples" ? p.m : 2;
+  std::vector<double> y0(p.y0.begin(), p.y0.end()), times(m);
+  for (int k = 1; k <= m; ++k) times[k - 1] = t[k];
   std::vector<std::vector<double>> ref;
   if (&p.s == &linear)
     for (double tk : times) ref.push_back(linear_exact(y0, tk));
   else
     ref = reference(p.s, y0, times, reference_rtol, reference_atol);
-  return cache[p.name] = ref;
+  return cache[key] = ref;
 }
 
 // Within this multiple of tol max(1, |y|) of the reference, or failed.
@@ -354,6 +358,60 @@ TEST(StiffBattery, MeetsTheToleranceOrSaysItFailed) {
           EXPECT_EQ(count, ode_test::evaluations);
         }
       }
+}
+
+}  // namespace
+
+namespace {
+
+// stiff0 across each whole span in one call, which it can only do by
+// dividing the interval: the end state within the bound, or the budget.
+TEST(StiffBattery, OneCallAcrossTheWholeSpan) {
+  const Real tol = 1e-4f;
+  const int q = 100000000;
+  for (const stiff_problem& p : battery) {
+    SCOPED_TRACE(p.name);
+    const int n = p.s.n;
+    owned<vector> x(n), t(2);
+    for (int i = 1; i <= n; ++i) x[i] = p.y0[i - 1];
+    t[1] = 0;
+    t[2] = p.t1;
+    const auto& ref = reference_of(p, t, "whole span");
+    Real e = -1;
+    const int count = stiff0(x, 0, p.t1, n, tol, q, &e, p.f, p.J, nullptr);
+    EXPECT_LT(count, q);
+    double size = 1, worst = 0, fy[linear_n];
+    for (double v : ref[1]) size = std::fmax(size, std::fabs(v));
+    p.s.f(ref[1].data(), fy);
+    const double shift = p.limit_cycle ? phase_window * epsilon() * double(p.t1) : 0;
+    for (int i = 1; i <= n; ++i)
+      worst = std::fmax(worst, std::fabs(x[i] - ref[1][i - 1]) - shift * std::fabs(fy[i - 1]));
+    EXPECT_LE(worst / size, allowed * tol);
+  }
+}
+
+// The reference integrator against published values of three problems.
+TEST(StiffBattery, ReferenceMatchesPublishedValues) {
+  const struct {
+    const system_fn& s;
+    std::vector<double> y0;
+    double t1;
+    std::vector<double> published;
+  } cases[] = {
+      {robertson, {1, 0, 0}, 40, {0.7158271, 9.185535e-6, 0.2841637}},
+      {hires,
+       {1, 0, 0, 0, 0, 0, 0, 0.0057},
+       321.8122,
+       {7.371312573325668e-4, 1.442485726316185e-4, 5.888729740967575e-5, 1.175651343283149e-3,
+        2.386356198831331e-3, 6.238968252742796e-3, 2.849998395185769e-3,
+        2.850001604814231e-3}},
+      {oregonator, {1, 2, 3}, 360, {1.000814870318523, 1228.178521549917, 132.0554942846706}},
+  };
+  for (const auto& c : cases) {
+    const auto y = reference(c.s, c.y0, {0, c.t1}, reference_rtol, reference_atol).back();
+    for (int i = 0; i < c.s.n; ++i)
+      EXPECT_NEAR(y[i], c.published[i], 1e-6 * std::fabs(c.published[i])) << i;
+  }
 }
 
 }  // namespace
