@@ -315,13 +315,13 @@ int implicit_interval(vector x, Real t0, Real t1, Real tol, int q, Real* e,
       *e = ek;
       break;
     }
-    // Divide: x goes back to the start of the half.
-    for (int r = 1; r <= n; ++r) x[r] = w.start[r];
     const Real mid = a + (b - a) / 2;
     if (depth == deepest_division || mid == a || mid == b) {
       *e = ek;
       break;
     }
+    // Divide: x goes back to the start of the first half.
+    for (int r = 1; r <= n; ++r) x[r] = w.start[r];
     ends[++depth] = mid;
   }
   return q;
