@@ -3,6 +3,7 @@
 // into halves where it cannot be done to the tolerance) and sampled at
 // equally spaced times; difference Jacobians and time derivatives, and
 // I - hA in place.
+#include <climits>
 #include <cmath>
 
 #include "ode/ivp.h"
@@ -65,6 +66,20 @@ struct implicit_space {
   vector perm, scale, xp, fp, fm;
   Real base;  // of the difference steps
 };
+
+// Whether the work space of order n can be counted at all: its two n-by-n
+// matrices take 2 n^2 Reals, which for n near INT_MAX passes any size in
+// bytes (n^2 itself is formed in 64 bits). Otherwise it is reported as an
+// allocation that failed, before any of it is tried, so that no block of
+// gigabytes is made and filled for a work space that cannot be completed.
+bool countable(const char* fname, int n) {
+  const long long squares = 1LL * n * n;
+  const long long most = LLONG_MAX / (2 * static_cast<long long>(sizeof(Real)));
+  if (squares <= most) return true;
+  reporterr(101, fname, 0, static_cast<Real>(2.0 * sizeof(Real) * static_cast<double>(squares)),
+            "");
+  return false;
+}
 
 struct owned_implicit {
   explicit owned_implicit(int n)
@@ -351,6 +366,10 @@ int stiff0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f
                                       detail::at_least(q, 1, 6)}) &&
       n < 1)
     return 0;
+  if (!countable("stiff0", n)) {
+    *e = detail::no_estimate;
+    return q;
+  }
   owned_implicit w(n);
   if (!w) {
     *e = detail::no_estimate;
@@ -365,6 +384,10 @@ int stiff(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, 
                                      {tol < 0, 6, tol}, detail::at_least(q, 1, 7)}) &&
       (n < 1 || m < 2))
     return 0;
+  if (!countable("stiff", n)) {
+    *e = detail::no_estimate;
+    return q;
+  }
   owned_implicit w(n);
   detail::owned<vector> state(n);
   if (!w || !state) {

@@ -36,8 +36,8 @@ void robertson_f(const double* y, double* dy) {
   dy[2] = 3e7 * y[1] * y[1];
 }
 void robertson_j(const double* y, double* A) {
-  const double a[9] = {-0.04, 1e4 * y[2],  1e4 * y[1], 0.04, -1e4 * y[2] - 6e7 * y[1],
-                       -1e4 * y[1], 0, 6e7 * y[1], 0};
+  const double a[9] = {-0.04,       1e4 * y[2], 1e4 * y[1], 0.04, -1e4 * y[2] - 6e7 * y[1],
+                       -1e4 * y[1], 0,          6e7 * y[1], 0};
   for (int i = 0; i < 9; ++i) A[i] = a[i];
 }
 
@@ -72,7 +72,7 @@ void hires_j(const double* y, double* A) {
   a(3, 1) = 8.32, a(3, 2) = 1.71, a(3, 3) = -1.12;
   a(4, 4) = -1.745, a(4, 5) = 0.43, a(4, 6) = 0.43;
   a(5, 3) = 0.69, a(5, 4) = 1.71, a(5, 5) = -0.43 - 280 * y[7], a(5, 6) = 0.69,
-  a(5, 7) = -280 * y[5];
+       a(5, 7) = -280 * y[5];
   a(6, 5) = 280 * y[7], a(6, 6) = -1.81, a(6, 7) = 280 * y[5];
   for (int k = 0; k < 8; ++k) a(7, k) = -a(6, k);
 }
@@ -274,18 +274,54 @@ struct stiff_problem {
 };
 
 const stiff_problem battery[] = {
-    {"Robertson over [0, 40]", robertson, single_f<robertson>, single_j<robertson>, {1, 0, 0},
-     40, 41, false},
-    {"Robertson over [0, 40], f in float", robertson, robertson_single, single_j<robertson>,
-     {1, 0, 0}, 40, 41, false},
-    {"linear, eigenvalues -1 .. -1e6, over [0, 10]", linear, single_f<linear>, single_j<linear>,
-     {1, 2, 3, 4, 5, 6, 7, 8}, 10, 11, false},
-    {"Van der Pol, mu = 1000, over [0, 3000]", vdpol, single_f<vdpol>, single_j<vdpol>, {2, 0},
-     3000, 3001, true},
-    {"HIRES over [0, 321.8122]", hires, single_f<hires>, single_j<hires>,
-     {1, 0, 0, 0, 0, 0, 0, r(0.0057)}, r(321.8122), 323, false},
-    {"Oregonator over [0, 360]", oregonator, single_f<oregonator>, single_j<oregonator>,
-     {1, 2, 3}, 360, 361, true},
+    {"Robertson over [0, 40]",
+     robertson,
+     single_f<robertson>,
+     single_j<robertson>,
+     {1, 0, 0},
+     40,
+     41,
+     false},
+    {"Robertson over [0, 40], f in float",
+     robertson,
+     robertson_single,
+     single_j<robertson>,
+     {1, 0, 0},
+     40,
+     41,
+     false},
+    {"linear, eigenvalues -1 .. -1e6, over [0, 10]",
+     linear,
+     single_f<linear>,
+     single_j<linear>,
+     {1, 2, 3, 4, 5, 6, 7, 8},
+     10,
+     11,
+     false},
+    {"Van der Pol, mu = 1000, over [0, 3000]",
+     vdpol,
+     single_f<vdpol>,
+     single_j<vdpol>,
+     {2, 0},
+     3000,
+     3001,
+     true},
+    {"HIRES over [0, 321.8122]",
+     hires,
+     single_f<hires>,
+     single_j<hires>,
+     {1, 0, 0, 0, 0, 0, 0, r(0.0057)},
+     r(321.8122),
+     323,
+     false},
+    {"Oregonator over [0, 360]",
+     oregonator,
+     single_f<oregonator>,
+     single_j<oregonator>,
+     {1, 2, 3},
+     360,
+     361,
+     true},
 };
 
 // The reference states at the times t[1..m] of a run, computed once per
@@ -322,8 +358,8 @@ TEST(StiffBattery, MeetsTheToleranceOrSaysItFailed) {
   for (const stiff_problem& p : battery)
     for (Real tol : {1e-3f, 1e-4f, 1e-5f})
       for (bool user : {true, false}) {
-        SCOPED_TRACE(testing::Message() << p.name << ", tol " << tol
-                                        << (user ? ", user Jacobian" : ", differences"));
+        SCOPED_TRACE(testing::Message()
+                     << p.name << ", tol " << tol << (user ? ", user Jacobian" : ", differences"));
         const int n = p.s.n;
         owned<vector> x0(n), t(p.m);
         owned<matrix> X(n, p.m);
@@ -349,8 +385,8 @@ TEST(StiffBattery, MeetsTheToleranceOrSaysItFailed) {
             if (err > worst) worst = err, worst_k = k;
           }
         }
-        std::printf("%-44s tol %-6g %-11s count %9d, worst %5.2f tol at t = %g\n",
-                    p.name.c_str(), double(tol), user ? "J" : "differences", count, worst / tol,
+        std::printf("%-44s tol %-6g %-11s count %9d, worst %5.2f tol at t = %g\n", p.name.c_str(),
+                    double(tol), user ? "J" : "differences", count, worst / tol,
                     double(t[worst_k]));
         EXPECT_LT(count, q);  // every problem of the table can be integrated
         if (count < q) {
@@ -403,8 +439,7 @@ TEST(StiffBattery, ReferenceMatchesPublishedValues) {
        {1, 0, 0, 0, 0, 0, 0, 0.0057},
        321.8122,
        {7.371312573325668e-4, 1.442485726316185e-4, 5.888729740967575e-5, 1.175651343283149e-3,
-        2.386356198831331e-3, 6.238968252742796e-3, 2.849998395185769e-3,
-        2.850001604814231e-3}},
+        2.386356198831331e-3, 6.238968252742796e-3, 2.849998395185769e-3, 2.850001604814231e-3}},
       {oregonator, {1, 2, 3}, 360, {1.000814870318523, 1228.178521549917, 132.0554942846706}},
   };
   for (const auto& c : cases) {
