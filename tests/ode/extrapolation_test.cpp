@@ -143,9 +143,10 @@ TEST(Extrapolation, SamplersStopAtTheBudget) {
   }
 }
 
-// x' = -1000 (x - cos t) - sin t over [0, 0.5]: the smoothing step takes
-// the time derivative at the end of the interval, so the estimate is
-// honest: the true error is within a small multiple of it (or at rounding).
+// x' = -1000 (x - cos t) - sin t over [0, 0.5]: the Jacobian and the time
+// derivative are those of the start for every sub-step and the smoothing
+// step, so the estimate is honest: the true error is within a small
+// multiple of it (or at rounding).
 TEST(Stiff0, ForcedProblemEstimateBoundsTheError) {
   const double rounding_floor = 64 * epsilon();
   for (Real tol : {1e-3f, 1e-5f, 1e-7f})
