@@ -1,8 +1,9 @@
 // Hostile arguments for the stiff solver and its helpers: sizes 0, -1 and
 // INT_MAX, NaN and infinite data, tolerances and times, and user functions
 // that return NaN, with every report answered c. Each call must return (no
-// hang), end its child with status 0 (no crash, and under the sanitizers no
-// report and no leak) and give the failure result where one is defined.
+// hang), leave the child that runs them with status 0 (no crash, and under
+// the sanitizers no report and no leak) and give the failure result where
+// one is defined.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -226,20 +227,29 @@ TEST(StiffHostile, EveryCallReturnsItsFailureResult) {
        },
        0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto got = run_console(
-        [&] {
+  // One child runs the whole table (a child per case costs a leak check
+  // each under the sanitizers); each call prints "[name|result|" when it
+  // returns, so a crash or hang shows after the last case that returned.
+  std::string answers;
+  for (int i = 0; i < 200; ++i) answers += "c\n";
+  const auto got = run_console(
+      [&] {
+        for (const auto& c : cases) {
           arrays a;
           const int result = c.call(a);
-          std::printf("|%d|", result);
-        },
-        std::string(50, 'c'), 60);
-    EXPECT_EQ(got.status, 0) << got.out;
-    const auto bar = got.out.rfind("|", got.out.size() - 2);
-    ASSERT_NE(bar, std::string::npos) << got.out;
+          std::printf("[%s|%d|\n", c.name.c_str(), result);
+        }
+      },
+      answers, 120);
+  EXPECT_EQ(got.status, 0) << got.out;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto at = got.out.find("[" + c.name + "|");
+    ASSERT_NE(at, std::string::npos) << "no return; output:\n" << got.out;
+    const auto end = got.out.find('\n', at);
+    const std::string result = got.out.substr(at + c.name.size() + 2, end - at - c.name.size() - 2);
     if (c.result != any) {
-      EXPECT_EQ(got.out.substr(bar), "|" + std::to_string(c.result) + "|");
+      EXPECT_EQ(result, std::to_string(c.result) + "|");
     }
   }
 }
