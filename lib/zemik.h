@@ -410,9 +410,10 @@ int bsext(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, 
 // at (t1, Y(K+1)) with them. Its count: n + J + D per interval tried (J is
 // n^2, or 2n^2 by differences; D is n, or 2n), and n per sub-step.
 // stiff0 ends an interval no earlier than level 3.
-// stiff0 accepts a level only when both its estimate and the change from the
-// previous level's extrapolate are within tol max(1, |x|); *e is the larger
-// (over the halves of a divided interval, the largest).
+// stiff0 accepts a level only when its estimate and the change from the
+// previous level's extrapolate are both within tol max(1, |x|), and the same
+// held at the level before; *e is the larger of the two (over the halves of
+// a divided interval, the largest).
 // stiff0 divides an interval that no level up to 8 accepts, or where I - hJ is
 // singular or a value is not finite, into halves, and those again, within q.
 // stiff0 returns q when tol cannot be met within q or a half can no longer be

@@ -255,15 +255,17 @@ constexpr int first_trusted_level = 3;
 
 // One attempt at [t0, t1] from w.start, with f, the Jacobian and the time
 // derivative taken once at the start: the levels 1, 2, ... until a level j
-// from first_trusted_level on passes both tests
+// from first_trusted_level on passes, with the level before it, both tests
 //   e(j) <= max(1, |x(j)|) tol          (the extrapolation's own estimate),
 //   |x(j) - x(j-1)| <= max(1, |x(j)|) tol  (two successive levels agree).
 // The second catches the stiff components, for which the sub-steps are far
 // from the range where the error expands in h^2 and e(j) understates the
-// error many times over. *e is the larger of the two; the extrapolate goes
-// to x. The outcome tells why an attempt ended: accepted, not accepted (no
-// level passed by the deepest one, I - hA singular, or a value not finite)
-// or the budget spent.
+// error many times over; asking it of two levels in a row (three
+// extrapolates that agree) keeps a chance agreement from ending an
+// interval. *e is the larger of the two; the extrapolate goes to x. The
+// outcome tells why an attempt ended: accepted, not accepted (no level
+// passed by the deepest one, I - hA singular, or a value not finite) or the
+// budget spent.
 enum class outcome { accepted, undone, budget };
 
 outcome attempt(vector x, Real t0, Real t1, Real tol, long long q, long long* count, Real* e,
@@ -278,6 +280,7 @@ outcome attempt(vector x, Real t0, Real t1, Real tol, long long q, long long* co
     return *count >= q ? outcome::budget : outcome::undone;
   };
   if (!finite(w.g, n) || !finite(w.ft, n) || !finite(w.A, n)) return undone(std::nanf(""));
+  bool previous_met = false;
   for (int j = 1; j <= detail::deepest_level; ++j) {
     w.table.start_level();
     const bool solved = implicit_level(t0, t1, 1 << j, F, w, count);
@@ -289,7 +292,9 @@ outcome attempt(vector x, Real t0, Real t1, Real tol, long long q, long long* co
     for (int r = 1; r <= n; ++r) change = std::fmax(change, std::fabs(x[r] - w.last[r]));
     *e = std::fmax(estimate, change);
     const Real scale = std::fmax(Real{1}, vecnorm(x, n));
-    if (j >= first_trusted_level && *e <= scale * tol) return outcome::accepted;
+    const bool met = *e <= scale * tol;
+    if (j >= first_trusted_level && met && previous_met) return outcome::accepted;
+    previous_met = met;
     if (*count >= q) return outcome::budget;
   }
   return outcome::undone;

@@ -94,8 +94,8 @@ TEST(Extrapolation, ZeroDerivativeCountsTwoLevels) {
 
 // tol = 0 is met only when two levels agree to the last bit: x' = x cos t
 // over [0, 6] runs to the deepest level, 518n evaluations for bsext0, or to
-// the budget. stiff0 divides the interval until its halves meet it, or
-// returns the budget.
+// the budget. stiff0 would need three levels in a row to agree to the last
+// bit: it divides the interval until the budget is spent, and returns it.
 TEST(Extrapolation, ZeroToleranceRunsToTheDeepestLevel) {
   const double exact = std::exp(std::sin(6.0));
   owned<vector> x(vec(1, "1"));
@@ -111,12 +111,7 @@ TEST(Extrapolation, ZeroToleranceRunsToTheDeepestLevel) {
   // 261 after level 7: level 8, which passes 300, is finished.
   EXPECT_EQ(evaluations, 518);
   x[1] = 1;
-  const int q = 100000000;
-  EXPECT_LT(stiff0(x, 0, 6, 1, 0, q, &e, cosine_growth, nullptr, nullptr), q);
-  EXPECT_EQ(e, 0);
-  EXPECT_NEAR(x[1], exact, 1e-4);
-  x[1] = 1;
-  EXPECT_EQ(stiff0(x, 0, 6, 1, 0, 2000, &e, cosine_growth, nullptr, nullptr), 2000);
+  EXPECT_EQ(stiff0(x, 0, 6, 1, 0, 20000, &e, cosine_growth, nullptr, nullptr), 20000);
 }
 
 // The samplers stop after the sub-interval that spends the budget: one
