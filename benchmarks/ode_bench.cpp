@@ -325,6 +325,200 @@ BENCHMARK(BM_gsl_peers);
 
 #endif
 
+// ---- the stiff test battery: Robertson over [0, 40], Van der Pol with
+// mu = 1000 over [0, 3000], HIRES over [0, 321.8122], the Oregonator over
+// [0, 360] and y' = B y with eigenvalues -1 .. -1e6 over [0, 10], sampled one
+// time unit apart, at one tolerance: stiff with the user's Jacobian and with
+// differences, beside bsimp (absolute and relative tolerance tol) with the
+// Jacobian. Right-hand sides in double, rounded for ZEMIK; evaluations
+// counted as f calls times n and Jacobians apart.
+
+const double battery_tol = 1e-4;
+long long battery_f = 0, battery_jacobians = 0;
+
+struct battery_problem {
+  const char* name;
+  int n;
+  void (*f)(const double* y, double* dy);
+  void (*jac)(const double* y, double* A);  // row-major
+  std::vector<double> y0;
+  double t1;
+  int m;
+};
+
+void battery_robertson(const double* y, double* dy) {
+  dy[0] = -0.04 * y[0] + 1e4 * y[1] * y[2];
+  dy[1] = 0.04 * y[0] - 1e4 * y[1] * y[2] - 3e7 * y[1] * y[1];
+  dy[2] = 3e7 * y[1] * y[1];
+}
+void battery_robertson_j(const double* y, double* A) {
+  const double a[9] = {-0.04, 1e4 * y[2], 1e4 * y[1], 0.04, -1e4 * y[2] - 6e7 * y[1],
+                       -1e4 * y[1], 0, 6e7 * y[1], 0};
+  for (int i = 0; i < 9; ++i) A[i] = a[i];
+}
+void battery_vdpol(const double* y, double* dy) {
+  dy[0] = y[1];
+  dy[1] = 1000 * (1 - y[0] * y[0]) * y[1] - y[0];
+}
+void battery_vdpol_j(const double* y, double* A) {
+  A[0] = 0;
+  A[1] = 1;
+  A[2] = -2000 * y[0] * y[1] - 1;
+  A[3] = 1000 * (1 - y[0] * y[0]);
+}
+void battery_hires(const double* y, double* dy) {
+  dy[0] = -1.71 * y[0] + 0.43 * y[1] + 8.32 * y[2] + 0.0007;
+  dy[1] = 1.71 * y[0] - 8.75 * y[1];
+  dy[2] = -10.03 * y[2] + 0.43 * y[3] + 0.035 * y[4];
+  dy[3] = 8.32 * y[1] + 1.71 * y[2] - 1.12 * y[3];
+  dy[4] = -1.745 * y[4] + 0.43 * y[5] + 0.43 * y[6];
+  dy[5] = -280 * y[5] * y[7] + 0.69 * y[3] + 1.71 * y[4] - 0.43 * y[5] + 0.69 * y[6];
+  dy[6] = 280 * y[5] * y[7] - 1.81 * y[6];
+  dy[7] = -dy[6];
+}
+void battery_hires_j(const double* y, double* A) {
+  for (int i = 0; i < 64; ++i) A[i] = 0;
+  const int at[][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 2}, {2, 3}, {2, 4},
+                       {3, 1}, {3, 2}, {3, 3}, {4, 4}, {4, 5}, {4, 6}, {5, 3}, {5, 4},
+                       {5, 6}, {6, 6}};
+  const double v[] = {-1.71, 0.43, 8.32, 1.71, -8.75, -10.03, 0.43, 0.035, 8.32,
+                      1.71,  -1.12, -1.745, 0.43,       0.43,  0.69,   1.71, 0.69,  -1.81};
+  for (int k = 0; k < 18; ++k) A[8 * at[k][0] + at[k][1]] = v[k];
+  A[8 * 5 + 5] = -0.43 - 280 * y[7];
+  A[8 * 5 + 7] = -280 * y[5];
+  A[8 * 6 + 5] = 280 * y[7];
+  A[8 * 6 + 7] = 280 * y[5];
+  for (int k = 0; k < 8; ++k) A[8 * 7 + k] = -A[8 * 6 + k];
+}
+void battery_oregonator(const double* y, double* dy) {
+  dy[0] = 77.27 * (y[1] + y[0] * (1 - 8.375e-6 * y[0] - y[1]));
+  dy[1] = (y[2] - (1 + y[0]) * y[1]) / 77.27;
+  dy[2] = 0.161 * (y[0] - y[2]);
+}
+void battery_oregonator_j(const double* y, double* A) {
+  const double a[9] = {77.27 * (1 - 2 * 8.375e-6 * y[0] - y[1]), 77.27 * (1 - y[0]), 0,
+                       -y[1] / 77.27, -(1 + y[0]) / 77.27, 1 / 77.27, 0.161, 0, -0.161};
+  for (int i = 0; i < 9; ++i) A[i] = a[i];
+}
+// B = Q diag(-1, -2, -10, ..., -1e6) Q with Q = I - (1/4) ones (8 by 8).
+double battery_b(int i, int k) {
+  const double lambda[8] = {-1, -2, -10, -100, -1e3, -1e4, -1e5, -1e6};
+  double s = 0;
+  for (int j = 0; j < 8; ++j) s += ((i == j) - 0.25) * lambda[j] * ((j == k) - 0.25);
+  return s;
+}
+void battery_linear(const double* y, double* dy) {
+  for (int i = 0; i < 8; ++i) {
+    dy[i] = 0;
+    for (int k = 0; k < 8; ++k) dy[i] += battery_b(i, k) * y[k];
+  }
+}
+void battery_linear_j(const double*, double* A) {
+  for (int i = 0; i < 8; ++i)
+    for (int k = 0; k < 8; ++k) A[8 * i + k] = battery_b(i, k);
+}
+
+const battery_problem battery[] = {
+    {"Robertson", 3, battery_robertson, battery_robertson_j, {1, 0, 0}, 40, 41},
+    {"Van der Pol", 2, battery_vdpol, battery_vdpol_j, {2, 0}, 3000, 3001},
+    {"HIRES", 8, battery_hires, battery_hires_j, {1, 0, 0, 0, 0, 0, 0, 0.0057}, 321.8122, 323},
+    {"Oregonator", 3, battery_oregonator, battery_oregonator_j, {1, 2, 3}, 360, 361},
+    {"linear -1..-1e6", 8, battery_linear, battery_linear_j, {1, 2, 3, 4, 5, 6, 7, 8}, 10, 11},
+};
+const battery_problem* battery_now = nullptr;
+
+void battery_single_f(Real, vector x, int n, vector dx) {
+  battery_f += n;
+  double y[8] = {}, dy[8] = {};
+  for (int i = 0; i < n; ++i) y[i] = x[i + 1];
+  battery_now->f(y, dy);
+  for (int i = 0; i < n; ++i) dx[i + 1] = static_cast<Real>(dy[i]);
+}
+void battery_single_j(Real, vector x, int n, matrix A) {
+  ++battery_jacobians;
+  double y[8] = {}, a[64] = {};
+  for (int i = 0; i < n; ++i) y[i] = x[i + 1];
+  battery_now->jac(y, a);
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < n; ++k) A[i + 1][k + 1] = static_cast<Real>(a[n * i + k]);
+}
+
+void battery_counters(benchmark::State& state, const battery_problem& p) {
+  state.SetLabel(p.name);
+  state.counters["f_evals"] = static_cast<double>(battery_f);
+  state.counters["jacobians"] = static_cast<double>(battery_jacobians);
+}
+
+void BM_stiff_battery(benchmark::State& state) {
+  const battery_problem& p = battery[state.range(0)];
+  battery_now = &p;
+  const int n = p.n;
+  vector x0 = vec(n, ""), t = vec(p.m, "");
+  matrix X = mat(n, p.m, "");
+  for (int i = 1; i <= n; ++i) x0[i] = static_cast<Real>(p.y0[i - 1]);
+  Real e = 0;
+  int count = 0;
+  for (auto _ : state) {
+    battery_f = battery_jacobians = 0;
+    count = stiff(x0, 0, static_cast<Real>(p.t1), n, p.m, static_cast<Real>(battery_tol),
+                  2000000000, t, X, &e, battery_single_f,
+                  state.range(1) ? battery_single_j : nullptr, nullptr);
+    benchmark::DoNotOptimize(X[1].data());
+  }
+  state.counters["evals"] = count;
+  battery_counters(state, p);
+  freemat(X, n);
+  freevec(t);
+  freevec(x0);
+}
+BENCHMARK(BM_stiff_battery)
+    ->ArgNames({"problem", "user_jacobian"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+#ifdef ZEMIK_HAVE_GSL
+
+int battery_gsl_f(double, const double y[], double dydt[], void*) {
+  battery_f += battery_now->n;
+  battery_now->f(y, dydt);
+  return GSL_SUCCESS;
+}
+int battery_gsl_j(double, const double y[], double* J, double dfdt[], void*) {
+  ++battery_jacobians;
+  battery_now->jac(y, J);
+  for (int i = 0; i < battery_now->n; ++i) dfdt[i] = 0;
+  return GSL_SUCCESS;
+}
+
+void BM_gsl_bsimp_battery(benchmark::State& state) {
+  const battery_problem& p = battery[state.range(0)];
+  battery_now = &p;
+  gsl_odeiv2_system sys{battery_gsl_f, battery_gsl_j, static_cast<size_t>(p.n), nullptr};
+  std::vector<double> y;
+  bool ok = true;
+  for (auto _ : state) {
+    battery_f = battery_jacobians = 0;
+    gsl_odeiv2_driver* d =
+        gsl_odeiv2_driver_alloc_y_new(&sys, gsl_odeiv2_step_bsimp, 1e-6, battery_tol, battery_tol);
+    y = p.y0;
+    double t = 0;
+    for (int k = 1; k < p.m && ok; ++k)
+      ok = gsl_odeiv2_driver_apply(d, &t, p.t1 * k / (p.m - 1), y.data()) == GSL_SUCCESS;
+    gsl_odeiv2_driver_free(d);
+    benchmark::DoNotOptimize(y.data());
+  }
+  if (!ok) state.SkipWithError("bsimp failed");
+  state.counters["evals"] =
+      static_cast<double>(battery_f + battery_jacobians * p.n * p.n);
+  battery_counters(state, p);
+}
+BENCHMARK(BM_gsl_bsimp_battery)
+    ->ArgName("problem")
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond);
+
+#endif
+
 }  // namespace
 
 BENCHMARK_MAIN();

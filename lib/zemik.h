@@ -490,6 +490,22 @@ int rkf(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, ma
 int bsext0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f);
 int bsext(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, matrix X,
           Real* e, odefun f);
+// stiff0 takes f, the Jacobian and the time derivative once per interval, at
+// its start, and factorises I - hJ once per level; the smoothing step takes f
+// at (t1, Y(K+1)) with them. Its count: n + J + D per interval tried (J is
+// n^2, or 2n^2 by differences; D is n, or 2n), and n per sub-step.
+// stiff0 ends an interval no earlier than level 3.
+// stiff0 accepts a level only when its estimate and the change from the
+// previous level's extrapolate are both within tol max(1, |x|), and the same
+// held at the level before; *e is the larger of the two (over the halves of
+// a divided interval, the largest).
+// stiff0 divides an interval that no level up to 8 accepts, or where I - hJ is
+// singular or a value is not finite, into halves, and those again, within q.
+// stiff0 returns q when tol cannot be met within q or a half can no longer be
+// halved in Real: x then holds the last extrapolate (of the part in hand) and
+// *e its estimate (NaN after a value that is not finite, the largest Real
+// after a singular I - hJ). So a stiff count below q means that every
+// sub-interval met tol; an estimate above tol never ends an interval.
 int stiff0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f, jacfun J,
            odefun D);
 int stiff(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, matrix X,

@@ -82,15 +82,16 @@ TEST(Integrators, ArgumentsAreCheckedInOrder) {
       {{"bsext 100 7 0", "bsext 307"},
        [](outputs& o) { return bsext(o.x, 0, 1, 2, 3, 1e-6f, 0, o.t, o.X, &o.e, decay); },
        "|0|"},
-      // No level meets a negative tolerance: all eight, (2^j + 1)(n + 2n^2) + 4n each.
+      // No level meets a negative tolerance: the halves are divided until the
+      // budget is spent, and the result is the budget.
       {{"stiff0 100 5 -1"},
        [](outputs& o) { return stiff0(o.x, 0, 1, 2, -1, 10000, &o.e, decay, nullptr, nullptr); },
-       "|5244|"},
-      {{"stiff 100 6 -1"},
+       "|10000|"},
+      {{"stiff 100 6 -1", "stiff 307"},
        [](outputs& o) {
          return stiff(o.x, 0, 1, 2, 2, -1, 10000, o.t, o.X, &o.e, decay, nullptr, nullptr);
        },
-       "|5244|"},
+       "|10000|"},
   };
   for (const call_case& c : cases) {
     SCOPED_TRACE(c.reported[0]);

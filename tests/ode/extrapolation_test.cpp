@@ -54,8 +54,9 @@ TEST(Bsext0, DecayStopsAtTheDocumentedLevels) {
   }
 }
 
-// A zero right-hand side is reproduced by level 2, which stops each method;
-// the counts are those of two levels: f, Jacobians and time derivatives,
+// A zero right-hand side is reproduced by level 2, which stops bsext0;
+// stiff0 ends no interval before level 3. The counts: f at every sub-step,
+// and for stiff0 f, the Jacobian and the time derivative once at the start,
 // by differences (two calls of f each) or from the user.
 TEST(Extrapolation, ZeroDerivativeCountsTwoLevels) {
   for (int n : {1, 3}) {
@@ -66,11 +67,11 @@ TEST(Extrapolation, ZeroDerivativeCountsTwoLevels) {
     } cases[] = {
         {"bsext0", 8 * n,
          [n](vector x, Real* e) { return bsext0(x, 0, 1, n, 1e-6f, 100000, e, zero); }},
-        {"stiff0, differences", 16 * n + 16 * n * n,
+        {"stiff0, differences", 17 * n + 2 * n * n,
          [n](vector x, Real* e) {
            return stiff0(x, 0, 1, n, 1e-6f, 100000, e, zero, nullptr, nullptr);
          }},
-        {"stiff0, J and D", 12 * n + 8 * n * n,
+        {"stiff0, J and D", 16 * n + n * n,
          [n](vector x, Real* e) {
            return stiff0(x, 0, 1, n, 1e-6f, 100000, e, zero, zero_jacobian, zero_dt);
          }},
@@ -93,7 +94,8 @@ TEST(Extrapolation, ZeroDerivativeCountsTwoLevels) {
 
 // tol = 0 is met only when two levels agree to the last bit: x' = x cos t
 // over [0, 6] runs to the deepest level, 518n evaluations for bsext0, or to
-// the budget.
+// the budget. stiff0 would need three levels in a row to agree to the last
+// bit: it divides the interval until the budget is spent, and returns it.
 TEST(Extrapolation, ZeroToleranceRunsToTheDeepestLevel) {
   const double exact = std::exp(std::sin(6.0));
   owned<vector> x(vec(1, "1"));
@@ -109,12 +111,7 @@ TEST(Extrapolation, ZeroToleranceRunsToTheDeepestLevel) {
   // 261 after level 7: level 8, which passes 300, is finished.
   EXPECT_EQ(evaluations, 518);
   x[1] = 1;
-  const int count = stiff0(x, 0, 6, 1, 0, 100000000, &e, cosine_growth, nullptr, nullptr);
-  // Each level j costs (2^j + 1)(n + 2n^2) + 4n for n = 1.
-  int want = 0;
-  for (int j = 1; j <= 8; ++j) want += ((1 << j) + 1) * 3 + 4;
-  EXPECT_EQ(count, want);
-  EXPECT_NEAR(x[1], exact, 1e-4);
+  EXPECT_EQ(stiff0(x, 0, 6, 1, 0, 20000, &e, cosine_growth, nullptr, nullptr), 20000);
 }
 
 // The samplers stop after the sub-interval that spends the budget: one
@@ -141,9 +138,10 @@ TEST(Extrapolation, SamplersStopAtTheBudget) {
   }
 }
 
-// x' = -1000 (x - cos t) - sin t over [0, 0.5]: the smoothing step takes
-// the time derivative at the end of the interval, so the estimate is
-// honest: the true error is within a small multiple of it (or at rounding).
+// x' = -1000 (x - cos t) - sin t over [0, 0.5]: the Jacobian and the time
+// derivative are those of the start for every sub-step and the smoothing
+// step, so the estimate is honest: the true error is within a small
+// multiple of it (or at rounding).
 TEST(Stiff0, ForcedProblemEstimateBoundsTheError) {
   const double rounding_floor = 64 * epsilon();
   for (Real tol : {1e-3f, 1e-5f, 1e-7f})
@@ -158,9 +156,10 @@ TEST(Stiff0, ForcedProblemEstimateBoundsTheError) {
     }
 }
 
-// x' = x over [0, 4]: at level 2, h = 1 and I - hJ = 0 for every solve. The
-// level is never accepted; when it is the last one there is no estimate;
-// otherwise the deeper levels give the solution.
+// x' = x over [0, 4]: at level 2, h = 1 and I - hJ = 0. The interval is
+// divided, and its first half [0, 2] is singular at level 1; when the
+// budget ends there, there is no estimate; otherwise the halves give the
+// solution. Level 1 of [0, 4] costs f, J, D and 2 f: 5.
 void grow(Real, vector x, int n, vector dx) {
   for (int i = 1; i <= n; ++i) dx[i] = x[i];
 }
@@ -169,7 +168,7 @@ void unit_jacobian(Real, vector, int, matrix A) { A[1][1] = 1; }
 TEST(Stiff0, SingularSystemNeverPassesForSuccess) {
   owned<vector> x(vec(1, "1"));
   Real e = 0;
-  EXPECT_EQ(stiff0(x, 0, 4, 1, 1e-5f, 1, &e, grow, unit_jacobian, zero_dt), 1);
+  EXPECT_EQ(stiff0(x, 0, 4, 1, 1e-5f, 6, &e, grow, unit_jacobian, zero_dt), 6);
   EXPECT_EQ(e, FLT_MAX);
   x[1] = 1;
   stiff0(x, 0, 4, 1, 1e-5f, 1000000, &e, grow, unit_jacobian, zero_dt);
