@@ -455,8 +455,8 @@ Real montecarlo(vector a, vector b, int n, int m, vecfun f);
 // evaluations, capped at the budget q: a count equal to q means the
 // integration was not done to the tolerance (a NaN estimate, and in rkf0 an
 // infinite one, also ends a call with q). An estimate of the largest Real
-// means no estimate could be had (no work space, or a singular I - hJ on the
-// last level). rkfstep's y may be x; the samplers read x0 in full before
+// means no estimate could be had (no work space, or, in stiff0, a singular
+// I - hJ on the part of the interval that could not be divided further). rkfstep's y may be x; the samplers read x0 in full before
 // they write t, so x0 may be t. rkf0 keeps its last step between calls, so
 // these routines are not re-entrant.
 // rkf's total is the sum of its calls' counts, each capped at q, and is not
