@@ -370,9 +370,14 @@ void boxcon(vector x, int n, int q, vector v);
 
 // ------------------------------------------------ numerical differentiation
 // f'(x) and f''(x) by differences on an equally spaced stencil, with an
-// optional single Richardson step; the step at x is h max(1, |x|). deriv
-// returns 0 after a continue past a q without a formula; deriv2 makes no
-// checks (h = 0 gives a non-finite result).
+// optional single Richardson step; the caller's step h is used as given at
+// every x (never scaled with |x|). deriv returns 0 after a continue past a q
+// without a formula; deriv2 makes no checks (h = 0 gives a non-finite
+// result). The Richardson factor is 2^p, p the order of the formula's
+// leading error term: q - 1 for every deriv formula; for deriv2 p = 1
+// (one-sided, 3 points), 2 (one-sided, 4 points; central, 3 points) or 4
+// (central, 5 points), not 2^(q-1), since only the factor of the error's own
+// order removes that error (2 or 8 with the central formulas leaves it).
 Real deriv(Real x, Real h, int q, int dir, int extrap, realfun f);
 Real deriv2(Real x, Real h, int q, int dir, int extrap, realfun f);
 
