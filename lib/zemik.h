@@ -384,8 +384,12 @@ Real deriv2(Real x, Real h, int q, int dir, int extrap, realfun f);
 // -------------------------------------------------------------- quadrature
 // Integrals over [a, b] (b < a negates them) and over a box. After a continue
 // past a count for which the rule is undefined the result is 0 (and romberg's
-// *k is 0); romberg's *k equal to n means the tolerance was not reached.
-// montecarlo only reads a and b, and draws its points from randu.
+// *k is 0); past romberg's n = 1 it is the one-panel trapezoid with *k = 1.
+// romberg's *k is the rows used, n meaning the tolerance was not reached.
+// Acceptance: row i >= 4 with the change of the diagonal |R(i, i) -
+// R(i-1, i-1)| below tol, not the last correction (which understates the
+// error by orders); so n = 2 or 3 always ends with *k = n. montecarlo only
+// reads a and b, and draws its points from randu.
 Real trapint(Real a, Real b, int n, realfun f);
 Real simpson(Real a, Real b, int n, realfun f);
 Real midpoint(Real a, Real b, int n, realfun f);
