@@ -2,7 +2,7 @@
 // of trapezoid sums.
 #include <cmath>
 
-#include "internal.h"
+#include "calculus/calculus_internal.h"
 
 namespace zemik {
 
@@ -47,17 +47,21 @@ Real simpson(Real a, Real b, int n, realfun f) {
   return h * to_real(sum) / 3;
 }
 
+double detail::midpoint_sum(Real a, Real h, int first, int last, realfun f) {
+  double sum = 0;
+  for (long long i = first; i <= last; ++i) {
+    // The centre of panel i, a + (2i - 1) h / 2; 2i - 1 passes the int
+    // range for i above 2^30 and is formed in double.
+    const Real centre = a + static_cast<Real>(2.0 * static_cast<double>(i) - 1) * h / 2;
+    sum += to_double(f(centre));
+  }
+  return sum;
+}
+
 Real midpoint(Real a, Real b, int n, realfun f) {
   if (detail::bad_count(n, 1, "midpoint", 4)) return 0;  // no panels, no rule
   const Real h = (b - a) / static_cast<Real>(n);
-  double sum = 0;
-  for (int i = 1; i <= n; ++i) {
-    // The centre of panel i, a + (2i - 1) h / 2; 2i - 1 is formed in
-    // double since it passes the int range for n above 2^30.
-    const Real centre = a + static_cast<Real>(2.0 * i - 1) * h / 2;
-    sum += to_double(f(centre));
-  }
-  return h * to_real(sum);
+  return h * to_real(detail::midpoint_sum(a, h, 1, n, f));
 }
 
 // Romberg's estimate is accepted from this many rows on: with fewer, the

@@ -3,11 +3,13 @@
 // the count checks.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "calculus/calculus_internal.h"
 #include "console.h"
 #include "reports.h"
 #include "zemik.h"
@@ -120,6 +122,31 @@ TEST(Quadrature, LongSumsKeepGrowing) {
   const int n = 3 << 23;  // 2^24 + 2^23
   EXPECT_NEAR(trapint(0, 1, n, one), 1, 4 * epsilon());
   EXPECT_NEAR(midpoint(0, 1, n, one), 1, 4 * epsilon());
+}
+
+std::vector<Real> centres;
+Real record_centre(Real x) {
+  centres.push_back(x);
+  return 1;
+}
+
+// n = INT_MAX panels is a valid call, whose loop must end after panel n:
+// a counter that tests i <= n and then increments never does. The panels
+// INT_MAX - 2 .. INT_MAX of [0, 1] are summed by midpoint's own loop, in a
+// child that is stopped if it runs on; their centres are (2i - 1) h / 2 with
+// h = 1 / INT_MAX, all within the last 2^-30 of the interval.
+TEST(Quadrature, MidpointLoopEndsAtTheLargestCount) {
+  const auto got = run_console(
+      [] {
+        const Real h = 1.0f / static_cast<Real>(INT_MAX);
+        centres.clear();
+        const double sum = zemik::detail::midpoint_sum(0, h, INT_MAX - 2, INT_MAX, record_centre);
+        std::printf("%g %zu", sum, centres.size());
+        for (Real c : centres) std::printf(" %d", c > 1 - std::ldexp(1.0f, -23) && c <= 1);
+      },
+      "", 10);
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out, "3 3 1 1 1");
 }
 
 int calls = 0;
