@@ -441,9 +441,14 @@ int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x
 // ------------------------------------------------------- heat equations
 // trifac and trisub return the determinant in double, or 0: trifac stops at a
 // negligible pivot (the last is not tested), trisub refuses when any pivot is
-// negligible and leaves x unwritten; trisub's x may be r. heat1 and heat2
-// report a singular matrix (312) and then return with their outputs
-// untouched. heat1 fills the (m+1) x n history U, heat2 the n x p field at T.
+// negligible and leaves x unwritten; trisub's x may be r. A determinant that
+// underflows is 0 too (0.5 I of order 1100): the factors are complete and x is
+// written exactly when every pivot B[2][i] tested (i < n for trifac, all for
+// trisub) has magnitude at least epsilon()/100, which is how a caller tells a
+// refusal from a solved system. heat1 and heat2 report a singular matrix (312)
+// and then return with their outputs untouched. heat1 fills the (m+1) x n
+// history U, heat2 the n x p field at T; heat1 reports m = INT_MAX as argument
+// 3 (no handle reaches row m + 1) and returns at once.
 double trifac(matrix A, int n, matrix B);
 double trisub(matrix B, vector r, int n, vector x);
 void heat1(Real T, Real a, int m, int n, Real beta, Real c, Real d, vector t, vector x,
@@ -454,7 +459,13 @@ void heat2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
 // ------------------------------------------------------- wave equations
 // An unstable choice of T prints a framed report with the largest stable T
 // and ends the program (exit status 1): wave1 has then written t and x only,
-// wave2 nothing.
+// wave2 nothing. wave2's bound is dt^2 <= (dx^2 + dy^2) / (4 beta) when
+// dx = dy, and the scheme's own dt^2 <= 1 / (beta (1/dx^2 + 1/dy^2)) when
+// they differ (the first lets r_y grow without limit as dy shrinks); its
+// report then prints that condition. wave1 reports m = INT_MAX as argument 3
+// (no handle reaches row m + 1) and returns at once; wave2 reports a grid
+// with n or p above INT_MAX - 2 as work space it cannot have (101), since its
+// levels carry a border of zeros, and returns with nothing written.
 void wave1(Real T, Real a, int m, int n, Real beta, vector t, vector x, matrix U, realfun f,
            realfun g);
 void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vector y, matrix U,
