@@ -144,7 +144,8 @@ void heat1(Real T, Real a, int m, int n, Real beta, Real c, Real d, vector t, ve
   A[diag][n] = A[diag][n] - right;
   if (!factor_or_report(A, n, F, "heat1")) return;
 
-  for (long long k = 1; k <= static_cast<long long>(m) + 1; ++k) t[k] = static_cast<Real>(k - 1) * dt;
+  for (long long k = 1; k <= static_cast<long long>(m) + 1; ++k)
+    t[k] = static_cast<Real>(k - 1) * dt;
   for (long long j = 1; j <= n; ++j) x[j] = static_cast<Real>(j) * dx;
   for (long long j = 1; j <= n; ++j) U[1][j] = f != nullptr ? f(x[j]) : 0;
 

@@ -56,7 +56,8 @@ void wave1(Real T, Real a, int m, int n, Real beta, vector t, vector x, matrix U
                                  {beta <= 0, 5, beta}});
   if (bad_m || n < 1) return;  // no grid
   const Real dt = T / static_cast<Real>(m), dx = detail::grid_spacing(a, n);
-  for (long long k = 1; k <= static_cast<long long>(m) + 1; ++k) t[k] = static_cast<Real>(k - 1) * dt;
+  for (long long k = 1; k <= static_cast<long long>(m) + 1; ++k)
+    t[k] = static_cast<Real>(k - 1) * dt;
   for (long long j = 1; j <= n; ++j) x[j] = static_cast<Real>(j) * dx;
   const Real r = (dt / dx) * (dt / dx) * beta;
   const Real tmax = static_cast<Real>(m) * dx / std::sqrt(beta);

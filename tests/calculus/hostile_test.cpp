@@ -155,7 +155,10 @@ TEST(CalculusHostile, EveryRoutineReturnsItsDocumentedResult) {
     EXPECT_EQ(got.status, 0);
     EXPECT_EQ(zemik_test::reports(got.out).size(), static_cast<size_t>(c.reports)) << got.out;
     const auto bar = got.out.rfind('|');
-    ASSERT_NE(bar, std::string::npos) << got.out;
+    if (bar == std::string::npos) {
+      ADD_FAILURE() << "no result: " << got.out;
+      continue;
+    }
     EXPECT_EQ(got.out.substr(bar + 1), c.result);
   }
 }

@@ -207,7 +207,10 @@ TEST(PdeHostile, EveryRoutineReturnsItsDocumentedResult) {
     EXPECT_EQ(zemik_test::reports(got.out).size(), static_cast<size_t>(c.reports)) << got.out;
     if (c.status == 0) {
       const auto bar = got.out.rfind('|');
-      ASSERT_NE(bar, std::string::npos) << got.out;
+      if (bar == std::string::npos) {
+      ADD_FAILURE() << "no result: " << got.out;
+      continue;
+    }
       EXPECT_EQ(got.out.substr(bar + 1), c.result);
     } else {
       EXPECT_NE(got.out.find("The maximum stable value is T = "), std::string::npos) << got.out;
