@@ -376,8 +376,9 @@ void boxcon(vector x, int n, int q, vector v);
 // result). The Richardson factor is 2^p, p the order of the formula's
 // leading error term: q - 1 for every deriv formula; for deriv2 p = 1
 // (one-sided, 3 points), 2 (one-sided, 4 points; central, 3 points) or 4
-// (central, 5 points), not 2^(q-1), since only the factor of the error's own
-// order removes that error (2 or 8 with the central formulas leaves it).
+// (central, 5 points), not 2^(q-1): only the factor of the error's own order
+// removes that error, and 2^(q-1) misses it for q = 2 and 4 central and q = 3,
+// 4 and 5 one-sided.
 Real deriv(Real x, Real h, int q, int dir, int extrap, realfun f);
 Real deriv2(Real x, Real h, int q, int dir, int extrap, realfun f);
 
