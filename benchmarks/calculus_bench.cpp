@@ -27,6 +27,8 @@ Real sine(Real x) { return std::sin(x); }
 Real exponential(Real x) { return std::exp(x); }
 Real arctan_slope(Real x) { return 4 / (1 + x * x); }
 Real exp_cos(Real x) { return std::exp(std::cos(x)); }
+Real root(Real x) { return std::sqrt(x); }
+Real lorentz(Real x) { return 1 / (1 + 100 * (x - 0.3f) * (x - 0.3f)); }
 
 struct problem {
   const char* name;
@@ -39,6 +41,9 @@ const problem problems[] = {
     {"exp_0_1", exponential, 0, 1, std::exp(1.0) - 1},
     {"4/(1+x2)_0_1", arctan_slope, 0, 1, pi},
     {"exp(cos)_0_2pi", exp_cos, 0, static_cast<Real>(2 * pi), 7.954926521012845},
+    // An endpoint singularity of the derivative, and a peak at 0.3.
+    {"sqrt_0_1", root, 0, 1, 2.0 / 3},
+    {"peak_0_1", lorentz, 0, 1, (std::atan(7.0) + std::atan(3.0)) / 10},
 };
 
 bool reached(double value, const problem& p) {
@@ -98,7 +103,8 @@ void BM_gausquad(benchmark::State& state, const problem* p) {
   time_fixed(state, *p, gausquad, 1, 1, 10);
 }
 
-// Romberg with its own error estimate set to the target.
+// Romberg with its own error estimate set to the target; rows = 10 means it
+// was not reached.
 void BM_romberg(benchmark::State& state, const problem* p) {
   const Real tol = static_cast<Real>(target * std::fmax(1, std::fabs(p->exact)));
   int rows = 0;

@@ -432,17 +432,27 @@ void boxcon(vector x, int n, int q, vector v);
 
 // ------------------------------------------------ numerical differentiation
 // f'(x) and f''(x) by differences on an equally spaced stencil, with an
-// optional single Richardson step; the step at x is h max(1, |x|). deriv
-// returns 0 after a continue past a q without a formula; deriv2 makes no
-// checks (h = 0 gives a non-finite result).
+// optional single Richardson step; the caller's step h is used as given at
+// every x (never scaled with |x|). deriv returns 0 after a continue past a q
+// without a formula; deriv2 makes no checks (h = 0 gives a non-finite
+// result). The Richardson factor is 2^p, p the order of the formula's
+// leading error term: q - 1 for every deriv formula; for deriv2 p = 1
+// (one-sided, 3 points), 2 (one-sided, 4 points; central, 3 points) or 4
+// (central, 5 points), not 2^(q-1): only the factor of the error's own order
+// removes that error, and 2^(q-1) misses it for q = 2 and 4 central and q = 3,
+// 4 and 5 one-sided.
 Real deriv(Real x, Real h, int q, int dir, int extrap, realfun f);
 Real deriv2(Real x, Real h, int q, int dir, int extrap, realfun f);
 
 // -------------------------------------------------------------- quadrature
 // Integrals over [a, b] (b < a negates them) and over a box. After a continue
 // past a count for which the rule is undefined the result is 0 (and romberg's
-// *k is 0); romberg's *k equal to n means the tolerance was not reached.
-// montecarlo only reads a and b, and draws its points from randu.
+// *k is 0); past romberg's n = 1 it is the one-panel trapezoid with *k = 1.
+// romberg's *k is the rows used, n meaning the tolerance was not reached.
+// Acceptance: row i >= 4 with the change of the diagonal |R(i, i) -
+// R(i-1, i-1)| below tol, not the last correction (which understates the
+// error by orders); so n = 2 or 3 always ends with *k = n. montecarlo only
+// reads a and b, and draws its points from randu.
 Real trapint(Real a, Real b, int n, realfun f);
 Real simpson(Real a, Real b, int n, realfun f);
 Real midpoint(Real a, Real b, int n, realfun f);
@@ -538,9 +548,14 @@ int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x
 // ------------------------------------------------------- heat equations
 // trifac and trisub return the determinant in double, or 0: trifac stops at a
 // negligible pivot (the last is not tested), trisub refuses when any pivot is
-// negligible and leaves x unwritten; trisub's x may be r. heat1 and heat2
-// report a singular matrix (312) and then return with their outputs
-// untouched. heat1 fills the (m+1) x n history U, heat2 the n x p field at T.
+// negligible and leaves x unwritten; trisub's x may be r. A determinant that
+// underflows is 0 too (0.5 I of order 1100): the factors are complete and x is
+// written exactly when every pivot B[2][i] tested (i < n for trifac, all for
+// trisub) has magnitude at least epsilon()/100, which is how a caller tells a
+// refusal from a solved system. heat1 and heat2 report a singular matrix (312)
+// and then return with their outputs untouched. heat1 fills the (m+1) x n
+// history U, heat2 the n x p field at T; heat1 reports m = INT_MAX as argument
+// 3 (no handle reaches row m + 1) and returns at once.
 double trifac(matrix A, int n, matrix B);
 double trisub(matrix B, vector r, int n, vector x);
 void heat1(Real T, Real a, int m, int n, Real beta, Real c, Real d, vector t, vector x,
@@ -551,7 +566,13 @@ void heat2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
 // ------------------------------------------------------- wave equations
 // An unstable choice of T prints a framed report with the largest stable T
 // and ends the program (exit status 1): wave1 has then written t and x only,
-// wave2 nothing.
+// wave2 nothing. wave2's bound is dt^2 <= (dx^2 + dy^2) / (4 beta) when
+// dx = dy, and the scheme's own dt^2 <= 1 / (beta (1/dx^2 + 1/dy^2)) when
+// they differ (the first lets r_y grow without limit as dy shrinks); its
+// report then prints that condition. wave1 reports m = INT_MAX as argument 3
+// (no handle reaches row m + 1) and returns at once; wave2 reports a grid
+// with n or p above INT_MAX - 2 as work space it cannot have (101), since its
+// levels carry a border of zeros, and returns with nothing written.
 void wave1(Real T, Real a, int m, int n, Real beta, vector t, vector x, matrix U, realfun f,
            realfun g);
 void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vector y, matrix U,

@@ -1,7 +1,5 @@
 // First and second derivatives of a function of one variable by differences
 // on an equally spaced stencil, with an optional single Richardson step.
-#include <cmath>
-
 #include "internal.h"
 
 namespace zemik {
@@ -35,13 +33,6 @@ constexpr stencil second_one_sided3 = {3, {0, 1, 2}, {1, -2, 1}, 1, 1};
 constexpr stencil second_one_sided4 = {4, {0, 1, 2, 3}, {2, -5, 4, -1}, 1, 2};
 constexpr stencil second_central3 = {3, {-1, 0, 1}, {1, -2, 1}, 1, 2};
 constexpr stencil second_central5 = {5, {-2, -1, 0, 1, 2}, {-1, 16, -30, 16, -1}, 12, 4};
-
-// The step taken at x: h max(1, |x|), so that for large |x| the step keeps
-// its size relative to x instead of vanishing when added to it.
-Real scaled_step(Real x, Real h) {
-  const Real size = std::fabs(x);
-  return size > 1 ? h * size : h;
-}
 
 // S of the formula with step s; each point x + k s is rounded to a Real
 // before f sees it.
@@ -102,7 +93,9 @@ Real deriv(Real x, Real h, int q, int dir, int extrap, realfun f) {
     return extrapolate(richardson_factor(*d), d_h, d_2h);
   }
   if (detail::report_first("deriv", {{d == nullptr, 3, q}})) return 0;  // no formula, no value
-  const Real s = signed_step(scaled_step(x, h), dir);
+  // The caller's step, as given: a step scaled with |x| would spoil every
+  // function whose scale does not grow with x.
+  const Real s = signed_step(h, dir);
   return difference(*d, x, s, f) / s;
 }
 
@@ -116,7 +109,7 @@ Real deriv2(Real x, Real h, int q, int dir, int extrap, realfun f) {
     const Real d_2h = deriv2(x, 2 * h, q, dir, 0, f);
     return extrapolate(richardson_factor(d), d_h, d_2h);
   }
-  const Real s = signed_step(scaled_step(x, h), dir);
+  const Real s = signed_step(h, dir);
   return difference(d, x, s, f) / (s * s);
 }
 

@@ -1,5 +1,5 @@
 // Monte Carlo estimate of an integral over a box in n dimensions.
-#include "internal.h"
+#include "calculus/calculus_internal.h"
 
 namespace zemik {
 
@@ -17,12 +17,17 @@ Real montecarlo(vector a, vector b, int n, int m, vecfun f) {
   // The mean of f over uniform points of the box, times the volume. The sum
   // is carried in double: a Real sum of m values stops growing once it is
   // 2^24 times their size.
-  double sum = 0;
-  for (int k = 1; k <= m; ++k) {
-    for (int i = 1; i <= n; ++i) x[i] = randu(a[i], b[i]);
-    sum += detail::to_double(f(x, n));
-  }
+  const double sum = detail::sample_sum(a, b, n, 1, m, x, f);
   return detail::to_real(sum * (detail::to_double(volume) / m));
+}
+
+double detail::sample_sum(vector a, vector b, int n, int first, int last, vector x, vecfun f) {
+  double sum = 0;
+  for (long long k = first; k <= last; ++k) {
+    for (int i = 1; i <= n; ++i) x[i] = randu(a[i], b[i]);
+    sum += to_double(f(x, n));
+  }
+  return sum;
 }
 
 }  // namespace zemik

@@ -2,7 +2,7 @@
 // of trapezoid sums.
 #include <cmath>
 
-#include "internal.h"
+#include "calculus/calculus_internal.h"
 
 namespace zemik {
 
@@ -47,24 +47,38 @@ Real simpson(Real a, Real b, int n, realfun f) {
   return h * to_real(sum) / 3;
 }
 
+double detail::midpoint_sum(Real a, Real h, int first, int last, realfun f) {
+  double sum = 0;
+  for (long long i = first; i <= last; ++i) {
+    // The centre of panel i, a + (2i - 1) h / 2; 2i - 1 passes the int
+    // range for i above 2^30 and is formed in double.
+    const Real centre = a + static_cast<Real>(2.0 * static_cast<double>(i) - 1) * h / 2;
+    sum += to_double(f(centre));
+  }
+  return sum;
+}
+
 Real midpoint(Real a, Real b, int n, realfun f) {
   if (detail::bad_count(n, 1, "midpoint", 4)) return 0;  // no panels, no rule
   const Real h = (b - a) / static_cast<Real>(n);
-  double sum = 0;
-  for (int i = 1; i <= n; ++i) {
-    // The centre of panel i, a + (2i - 1) h / 2; 2i - 1 is formed in
-    // double since it passes the int range for n above 2^30.
-    const Real centre = a + static_cast<Real>(2.0 * i - 1) * h / 2;
-    sum += to_double(f(centre));
-  }
-  return h * to_real(sum);
+  return h * to_real(detail::midpoint_sum(a, h, 1, n, f));
 }
+
+// Romberg's estimate is accepted from this many rows on: with fewer, the
+// diagonal rests on 1, 2 or 4 panels, few enough samples for two of its
+// values to agree by chance.
+constexpr int romberg_first_acceptable_row = 4;
 
 Real romberg(Real a, Real b, Real tol, int n, int* k, realfun f) {
   const bool bad_n = n < 2 || n > 10;
   detail::report_first("romberg", {{tol < 0, 3, tol}, {bad_n, 4, n}});
   if (k != nullptr) *k = 0;
-  if (bad_n) return 0;  // the table and its panel counts are only defined for 2..10 rows
+  if (n == 1) {
+    // One row: the one-panel trapezoid, R(1, 1).
+    if (k != nullptr) *k = 1;
+    return trapezoid(a, b, b - a, 1, f);
+  }
+  if (bad_n) return 0;  // the table and its panel counts are only defined for 1..10 rows
   detail::owned<matrix> R(n, n);
   if (!R) return 0;
 
@@ -84,11 +98,15 @@ Real romberg(Real a, Real b, Real tol, int n, int* k, realfun f) {
       const Real c = to_real(std::pow(4.0, j - 1));
       R[i][j] = (c * R[i][j - 1] - R[i - 1][j - 1]) / (c - 1);
     }
-    // The last correction R(i, i) - R(i, i-1), formed from the previous
-    // diagonal in double.
-    e = to_real((to_double(R[i][i - 1]) - to_double(R[i - 1][i - 1])) / (std::pow(4.0, i - 1) - 1));
+    // The change of the diagonal, R(i, i) - R(i-1, i-1), formed in double.
+    // It is about the error of R(i-1, i-1), so it does not understate the
+    // error of R(i, i) while the table converges. The last correction
+    // R(i, i) - R(i, i-1) would: it is 4^(i-1) - 1 times smaller than the
+    // change of the previous column, and passes tolerances that the
+    // result misses by orders of magnitude.
+    e = to_real(to_double(R[i][i]) - to_double(R[i - 1][i - 1]));
     // A NaN estimate never passes for convergence: the loop goes on to n.
-  } while (!(std::fabs(e) < tol) && i < n);
+  } while (!(i >= romberg_first_acceptable_row && std::fabs(e) < tol) && i < n);
   if (k != nullptr) *k = i;
   return R[i][i];
 }

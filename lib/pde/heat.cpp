@@ -1,9 +1,10 @@
 // The heat equation: Crank-Nicolson in one dimension with Robin ends, the
 // Peaceman-Rachford alternating-direction method in two, and the tridiagonal
 // factorisation and solve they share.
+#include <climits>
 #include <cmath>
 
-#include "internal.h"
+#include "pde/pde_internal.h"
 
 namespace zemik {
 
@@ -18,7 +19,7 @@ Real negligible() { return epsilon() / 100; }
 // True when every pivot of the factors can be divided by.
 bool pivots_usable(matrix B, int n) {
   const Real tiny = negligible();
-  for (int i = 1; i <= n; ++i)
+  for (long long i = 1; i <= n; ++i)
     if (!(std::fabs(B[diag][i]) >= tiny)) return false;
   return true;
 }
@@ -62,7 +63,7 @@ void substitute_columns(matrix B, matrix R, int n, int p) {
 
 // The constant matrix (off, centre, off) of order n in tridiagonal storage.
 void constant_rows(matrix A, int n, Real off, Real centre) {
-  for (int i = 1; i <= n; ++i) {
+  for (long long i = 1; i <= n; ++i) {
     A[above][i] = off;
     A[diag][i] = centre;
     A[below][i] = off;
@@ -109,22 +110,24 @@ double trisub(matrix B, vector r, int n, vector x) {
   detail::owned<vector> z(n);
   if (!z) return 0;
   double det = 1;
-  for (int i = 1; i <= n; ++i) det = det * detail::to_double(B[diag][i]);
+  for (long long i = 1; i <= n; ++i) det = det * detail::to_double(B[diag][i]);
   substitute(B, r.data(), n, &z[1], x.data());
   return det;
 }
 
 void heat1(Real T, Real a, int m, int n, Real beta, Real c, Real d, vector t, vector x,
            matrix U, realfun f, heatfun1 g) {
+  // The history has m + 1 rows: for m = INT_MAX no handle reaches the last.
+  const bool bad_m = m < 1 || m == INT_MAX;
   detail::report_first("heat1", {{T <= 0, 1, T},
                                  {a <= 0, 2, a},
-                                 detail::at_least(m, 1, 3),
+                                 {bad_m, 3, m},
                                  detail::at_least(n, 1, 4),
                                  {beta <= 0, 5, beta},
                                  {c < 0 || c > 1, 6, c},
                                  {d < 0 || d > 1, 7, d}});
-  if (m < 1 || n < 1) return;  // no grid
-  const Real dt = T / static_cast<Real>(m), dx = a / static_cast<Real>(n + 1);
+  if (bad_m || n < 1) return;  // no grid
+  const Real dt = T / static_cast<Real>(m), dx = detail::grid_spacing(a, n);
   const Real lambda = beta * dt / (dx * dx);
 
   // The end values are eliminated: u(0) = (c u(1) + dx g(t, 1)) / D and
@@ -141,14 +144,15 @@ void heat1(Real T, Real a, int m, int n, Real beta, Real c, Real d, vector t, ve
   A[diag][n] = A[diag][n] - right;
   if (!factor_or_report(A, n, F, "heat1")) return;
 
-  for (int k = 1; k <= m + 1; ++k) t[k] = static_cast<Real>(k - 1) * dt;
-  for (int j = 1; j <= n; ++j) x[j] = static_cast<Real>(j) * dx;
-  for (int j = 1; j <= n; ++j) U[1][j] = f != nullptr ? f(x[j]) : 0;
+  for (long long k = 1; k <= static_cast<long long>(m) + 1; ++k)
+    t[k] = static_cast<Real>(k - 1) * dt;
+  for (long long j = 1; j <= n; ++j) x[j] = static_cast<Real>(j) * dx;
+  for (long long j = 1; j <= n; ++j) U[1][j] = f != nullptr ? f(x[j]) : 0;
 
   const Real centre = 2 * (1 - lambda);
   const Real first = centre + left, last = centre + right;
   const Real left_data = lambda * dx / D, right_data = lambda * dx / E;
-  for (int k = 1; k <= m; ++k) {
+  for (long long k = 1; k <= m; ++k) {
     const Real* u = U[k].data();
     if (n == 1) {
       r[1] = (centre + left + right) * u[0];
@@ -173,10 +177,10 @@ namespace {
 // j = 1..p at x_b = 0 or a, g(t, x_i, y_b) for i = 1..n at y_b = 0 or b;
 // zero without g.
 void edge_x(heatfun2 g, Real t, Real xb, vector y, int p, vector out) {
-  for (int j = 1; j <= p; ++j) out[j] = g != nullptr ? g(t, xb, y[j]) : 0;
+  for (long long j = 1; j <= p; ++j) out[j] = g != nullptr ? g(t, xb, y[j]) : 0;
 }
 void edge_y(heatfun2 g, Real t, vector x, int n, Real yb, vector out) {
-  for (int i = 1; i <= n; ++i) out[i] = g != nullptr ? g(t, x[i], yb) : 0;
+  for (long long i = 1; i <= n; ++i) out[i] = g != nullptr ? g(t, x[i], yb) : 0;
 }
 
 }  // namespace
@@ -192,7 +196,7 @@ void heat2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
                                  {beta <= 0, 7, beta}});
   if (m < 1 || n < 1 || p < 1) return;  // no grid
   const Real dt = T / static_cast<Real>(m);
-  const Real dx = a / static_cast<Real>(n + 1), dy = b / static_cast<Real>(p + 1);
+  const Real dx = detail::grid_spacing(a, n), dy = detail::grid_spacing(b, p);
   const Real lx = dt / 2 * beta / (dx * dx), ly = dt / 2 * beta / (dy * dy);
 
   const int k = n > p ? n : p;
@@ -210,10 +214,10 @@ void heat2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
   constant_rows(A, n, -lx, 1 + 2 * lx);
   if (!factor_or_report(A, n, Fx, "heat2")) return;
 
-  for (int i = 1; i <= n; ++i) x[i] = static_cast<Real>(i) * dx;
-  for (int j = 1; j <= p; ++j) y[j] = static_cast<Real>(j) * dy;
-  for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= p; ++j) U[i][j] = f != nullptr ? f(x[i], y[j]) : 0;
+  for (long long i = 1; i <= n; ++i) x[i] = static_cast<Real>(i) * dx;
+  for (long long j = 1; j <= p; ++j) y[j] = static_cast<Real>(j) * dy;
+  for (long long i = 1; i <= n; ++i)
+    for (long long j = 1; j <= p; ++j) U[i][j] = f != nullptr ? f(x[i], y[j]) : 0;
 
   const Real cx = 1 - 2 * lx, cy = 1 - 2 * ly;
   for (int s = 0; s < m; ++s) {
@@ -227,7 +231,7 @@ void heat2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
     edge_x(g, t_new, a, y, p, east_new);
 
     // First half step, implicit in y: one system along each row i.
-    for (int i = 1; i <= n; ++i) {
+    for (long long i = 1; i <= n; ++i) {
       const Real* up = i > 1 ? U[i - 1].data() : &west_old[1];
       const Real* ui = U[i].data();
       const Real* un = i < n ? U[i + 1].data() : &east_old[1];
@@ -240,7 +244,7 @@ void heat2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
 
     // Second half step, implicit in x: one system down each column j, all
     // columns solved together row by row, into U.
-    for (int i = 1; i <= n; ++i) {
+    for (long long i = 1; i <= n; ++i) {
       const Real* w = W[i].data();
       Real* u = U[i].data();
       if (p == 1) {
@@ -251,11 +255,11 @@ void heat2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
         u[p - 1] = ly * w[p - 2] + cy * w[p - 1] + ly * north[i];
       }
     }
-    for (int j = 1; j <= p; ++j) {
+    for (long long j = 1; j <= p; ++j) {
       U[1][j] = U[1][j] + lx * west_new[j];
       U[n][j] = U[n][j] + lx * east_new[j];
     }
-    for (int j = 1; j <= p; ++j) detail::bad_count(n, 3, "trisub", 3);
+    for (long long j = 1; j <= p; ++j) detail::bad_count(n, 3, "trisub", 3);
     substitute_columns(Fx, U, n, p);
   }
 }

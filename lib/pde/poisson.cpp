@@ -6,7 +6,7 @@
 // sweep is compiled without it: no call and no test per node.
 #include <cmath>
 
-#include "internal.h"
+#include "pde/pde_internal.h"
 
 namespace zemik {
 
@@ -128,7 +128,7 @@ Real sweep(matrix u, int m, int n, Real a, Real b, vector x, vector y, const ste
   };
 
   Real largest = 0;
-  for (int i = 1; i <= m; i += 2) {
+  for (long long i = 1; i <= m; i += 2) {
     with_west(i, [&](auto west) {
       if (i == m) {
         with_east(i, [&](auto east) {
@@ -186,9 +186,9 @@ Real relaxation(Real dx2, Real dy2, int m, int n) {
 // The mean of g over the 2(m + n) + 4 boundary points, corners included.
 Real mean_boundary(Real a, Real b, int m, int n, vector x, vector y, realfun2 g) {
   Real sum = g(0, 0) + g(0, b) + g(a, 0) + g(a, b);
-  for (int i = 1; i <= m; ++i) sum = sum + g(x[i], 0) + g(x[i], b);
-  for (int j = 1; j <= n; ++j) sum = sum + g(0, y[j]) + g(a, y[j]);
-  return sum / static_cast<Real>(2 * (m + n) + 4);
+  for (long long i = 1; i <= m; ++i) sum = sum + g(x[i], 0) + g(x[i], b);
+  for (long long j = 1; j <= n; ++j) sum = sum + g(0, y[j]) + g(a, y[j]);
+  return sum / static_cast<Real>(2 * (static_cast<long long>(m) + n) + 4);
 }
 
 }  // namespace
@@ -202,7 +202,7 @@ int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x
                                    detail::at_least(q, 1, 5),
                                    {tol < 0, 6, tol}});
   if (m < 1 || n < 1) return 0;  // no grid: nothing is written
-  const Real dx = a / static_cast<Real>(m + 1), dy = b / static_cast<Real>(n + 1);
+  const Real dx = detail::grid_spacing(a, m), dy = detail::grid_spacing(b, n);
   stencil k;
   k.dx2 = dx * dx;
   k.dy2 = dy * dy;
@@ -211,11 +211,11 @@ int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x
   k.source_factor = k.alpha * k.dx2 * k.dy2;
   *alpha = k.alpha;
 
-  for (int i = 1; i <= m; ++i) x[i] = static_cast<Real>(i) * dx;
-  for (int j = 1; j <= n; ++j) y[j] = static_cast<Real>(j) * dy;
+  for (long long i = 1; i <= m; ++i) x[i] = static_cast<Real>(i) * dx;
+  for (long long j = 1; j <= n; ++j) y[j] = static_cast<Real>(j) * dy;
   const Real start = g != nullptr ? mean_boundary(a, b, m, n, x, y, g) : 0;
-  for (int i = 1; i <= m; ++i)
-    for (int j = 1; j <= n; ++j) u[i][j] = start;
+  for (long long i = 1; i <= m; ++i)
+    for (long long j = 1; j <= n; ++j) u[i][j] = start;
 
   if (g == nullptr) return relax_with(u, m, n, a, b, x, y, k, q, tol, zero_boundary{}, f);
   return relax_with(u, m, n, a, b, x, y, k, q, tol, given_boundary{g}, f);

@@ -1,10 +1,11 @@
 // The wave equation with fixed ends: the explicit three-level scheme in one
 // and two dimensions, with the stability test made before any step.
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "internal.h"
+#include "pde/pde_internal.h"
 
 namespace zemik {
 
@@ -46,15 +47,18 @@ namespace {
 
 void wave1(Real T, Real a, int m, int n, Real beta, vector t, vector x, matrix U, realfun f,
            realfun g) {
+  // The history has m + 1 rows: for m = INT_MAX no handle reaches the last.
+  const bool bad_m = m < 1 || m == INT_MAX;
   detail::report_first("wave1", {{T <= 0, 1, T},
                                  {a <= 0, 2, a},
-                                 detail::at_least(m, 1, 3),
+                                 {bad_m, 3, m},
                                  detail::at_least(n, 1, 4),
                                  {beta <= 0, 5, beta}});
-  if (m < 1 || n < 1) return;  // no grid
-  const Real dt = T / static_cast<Real>(m), dx = a / static_cast<Real>(n + 1);
-  for (int k = 1; k <= m + 1; ++k) t[k] = static_cast<Real>(k - 1) * dt;
-  for (int j = 1; j <= n; ++j) x[j] = static_cast<Real>(j) * dx;
+  if (bad_m || n < 1) return;  // no grid
+  const Real dt = T / static_cast<Real>(m), dx = detail::grid_spacing(a, n);
+  for (long long k = 1; k <= static_cast<long long>(m) + 1; ++k)
+    t[k] = static_cast<Real>(k - 1) * dt;
+  for (long long j = 1; j <= n; ++j) x[j] = static_cast<Real>(j) * dx;
   const Real r = (dt / dx) * (dt / dx) * beta;
   const Real tmax = static_cast<Real>(m) * dx / std::sqrt(beta);
   if (T > tmax) unstable_string(tmax);
@@ -102,13 +106,13 @@ struct level {
 // next = rx (cur N + cur S) + c cur + ry (cur W + cur E) - prev, over the
 // interior; prev may be next.
 void leapfrog(level prev, level cur, level next, int n, int p, Real rx, Real ry, Real c) {
-  for (int i = 1; i <= n; ++i) {
+  for (long long i = 1; i <= n; ++i) {
     const Real* north = cur.row(i - 1);
     const Real* here = cur.row(i);
     const Real* south = cur.row(i + 1);
     const Real* old = prev.row(i);
     Real* out = next.row(i);
-    for (int j = 1; j <= p; ++j)
+    for (long long j = 1; j <= p; ++j)
       out[j] = rx * (north[j] + south[j]) + c * here[j] + ry * (here[j - 1] + here[j + 1]) - old[j];
   }
 }
@@ -126,7 +130,7 @@ void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
                                  {beta <= 0, 7, beta}});
   if (m < 2 || n < 1 || p < 1) return;  // no grid, or no step of the scheme
   const Real dt = T / static_cast<Real>(m);
-  const Real dx = a / static_cast<Real>(n + 1), dy = b / static_cast<Real>(p + 1);
+  const Real dx = detail::grid_spacing(a, n), dy = detail::grid_spacing(b, p);
 
   // Stability. On a square grid the documented bound dt^2 <= (dx^2 + dy^2)/4b
   // is the scheme's own, r_x + r_y <= 1. On other grids it is not (it lets
@@ -137,27 +141,39 @@ void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
                             : 1 / std::sqrt(beta * (1 / (dx * dx) + 1 / (dy * dy)));
   if (dt > bound) unstable_membrane(square, static_cast<Real>(m) * bound);
 
-  detail::owned<matrix> P(n + 2, p + 2), C(n + 2, p + 2), N(n + 2, p + 2);
+  // The levels carry a border of zeros: n + 2 rows of p + 2 elements, which
+  // a count of rows or elements cannot hold beyond INT_MAX. Such a grid is
+  // reported as the work space that cannot be had.
+  const long long rows = static_cast<long long>(n) + 2, columns = static_cast<long long>(p) + 2;
+  if (rows > INT_MAX || columns > INT_MAX) {
+    const double bytes =
+        3.0 * static_cast<double>(rows) * static_cast<double>(columns) * sizeof(Real);
+    reporterr(101, "wave2", 0, detail::to_real(bytes), "");
+    return;
+  }
+  detail::owned<matrix> P(static_cast<int>(rows), static_cast<int>(columns)),
+      C(static_cast<int>(rows), static_cast<int>(columns)),
+      N(static_cast<int>(rows), static_cast<int>(columns));
   if (!P || !C || !N) return;
-  for (int i = 1; i <= n; ++i) x[i] = static_cast<Real>(i) * dx;
-  for (int j = 1; j <= p; ++j) y[j] = static_cast<Real>(j) * dy;
+  for (long long i = 1; i <= n; ++i) x[i] = static_cast<Real>(i) * dx;
+  for (long long j = 1; j <= p; ++j) y[j] = static_cast<Real>(j) * dy;
   const Real rx = (dt / dx) * (dt / dx) * beta, ry = (dt / dy) * (dt / dy) * beta;
   const Real c = 2 * (1 - rx - ry);
 
   level prev{P}, cur{C}, next{N};
   if (f != nullptr)
-    for (int i = 1; i <= n; ++i)
-      for (int j = 1; j <= p; ++j) prev.row(i)[j] = f(x[i], y[j]);
+    for (long long i = 1; i <= n; ++i)
+      for (long long j = 1; j <= p; ++j) prev.row(i)[j] = f(x[i], y[j]);
   // The first step: half the update with u(-dt) = u(dt) - 2 dt g.
-  for (int i = 1; i <= n; ++i) {
+  for (long long i = 1; i <= n; ++i) {
     const Real* north = prev.row(i - 1);
     const Real* here = prev.row(i);
     const Real* south = prev.row(i + 1);
     Real* out = cur.row(i);
-    for (int j = 1; j <= p; ++j)
+    for (long long j = 1; j <= p; ++j)
       out[j] = (rx * (north[j] + south[j]) + c * here[j] + ry * (here[j - 1] + here[j + 1])) / 2;
     if (g != nullptr)
-      for (int j = 1; j <= p; ++j) out[j] = out[j] + dt * g(x[i], y[j]);
+      for (long long j = 1; j <= p; ++j) out[j] = out[j] + dt * g(x[i], y[j]);
   }
   for (int k = 1; k <= m - 1; ++k) {
     leapfrog(prev, cur, next, n, p, rx, ry, c);
@@ -166,8 +182,8 @@ void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
     cur = next;
     next = spent;
   }
-  for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= p; ++j) U[i][j] = cur.row(i)[j];
+  for (long long i = 1; i <= n; ++i)
+    for (long long j = 1; j <= p; ++j) U[i][j] = cur.row(i)[j];
 }
 
 }  // namespace zemik

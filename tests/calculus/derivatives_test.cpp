@@ -159,18 +159,40 @@ TEST(Derivatives, SecondDerivativeForcesItsNumberOfPoints) {
   }
 }
 
-// For |x| > 1 the step is h |x|. At x = 2^20 a step of 2^-10 would vanish
-// in x + h (the spacing of Reals there is 2^-3); h |x| = 2^10, and every
-// value of x^2 on that stencil is exact, so the differences are exact too.
-TEST(Derivatives, StepGrowsWithLargeArguments) {
-  const Real x = 1048576, h = 1.0f / 1024, s = 1024;
-  EXPECT_EQ(deriv(x, h, 3, 0, 0, square), 2 * x);
-  EXPECT_EQ(deriv(-x, h, 2, 1, 0, square), -2 * x + s);  // f' + s for a forward difference
-  EXPECT_EQ(deriv2(x, h, 3, 0, 0, square), 2);
-  EXPECT_EQ(deriv2(-x, h, 4, -1, 1, square), 2);
-  // At |x| <= 1 the given step is used as it is: the forward difference of
-  // x^2 is 2x + h.
+// The caller's step is used as given at every x, also where |x| > 1: a step
+// scaled to h |x| makes the derivative of sin at 100 with h = 0.01 come out
+// as 0.7256 instead of cos(100) = 0.8623. The points x +- k h are rounded to
+// Reals, each by up to half a unit of x's last place (2^-18 at 100), which
+// moves a first difference by about k 2^-18 / h and a second by 2^-18 / h^2
+// times the weights; the truncation error adds its term in h (h / 2, h^2 / 6,
+// h^2 / 12, ...) times a derivative of sin, at most 1.
+TEST(Derivatives, CallersStepIsUsedAsGiven) {
+  const Real ulp = std::ldexp(1.0f, -17);  // spacing of Reals in [64, 128)
+  const struct {
+    const char* name;
+    bool second;
+    Real x, h;
+    int q, dir, extrap;
+    double exact, tolerance;
+  } cases[] = {
+      {"deriv central 3", false, 100, 0.01f, 3, 0, 0, std::cos(100.0), ulp / 0.01 + 2e-5},
+      {"deriv central 3 extrapolated", false, 100, 0.01f, 3, 0, 1, std::cos(100.0), 3 * ulp / 0.01},
+      {"deriv forward 4", false, 100, 0.05f, 4, 1, 0, std::cos(100.0), 4 * ulp / 0.05 + 1e-4},
+      {"deriv backward 2", false, -100, 0.01f, 2, -1, 0, std::cos(-100.0), ulp / 0.01 + 0.01 / 2},
+      {"deriv2 central 3", true, 100, 0.125f, 3, 0, 0, -std::sin(100.0), 4 * ulp / 0.015625 + 1.5e-3},
+      {"deriv2 central 5", true, -100, 0.25f, 5, 0, 0, -std::sin(-100.0), 4 * ulp / 0.0625 + 1e-4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Real d = c.second ? deriv2(c.x, c.h, c.q, c.dir, c.extrap, real_sin)
+                            : deriv(c.x, c.h, c.q, c.dir, c.extrap, real_sin);
+    EXPECT_NEAR(d, c.exact, c.tolerance);
+  }
+  // Where x^2 is exact on the stencil the quotient is exact too: the forward
+  // difference of x^2 is 2x + h, with the h given.
   EXPECT_EQ(deriv(0.5f, 0.25f, 2, 1, 0, square), 1.25f);
+  EXPECT_EQ(deriv(1024, 0.5f, 2, 1, 0, square), 2048.5f);
+  EXPECT_EQ(deriv2(-1024, 1, 4, -1, 1, square), 2);
 }
 
 // The reports of deriv, each call's sequence in full, and what it returns

@@ -2,11 +2,13 @@
 // of the error with the number of samples, long sums, and the count checks.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "calculus/calculus_internal.h"
 #include "console.h"
 #include "owned.h"
 #include "reports.h"
@@ -101,6 +103,22 @@ TEST(Montecarlo, ErrorFallsWithTheSquareRootOfTheSamples) {
 TEST(Montecarlo, LongSumsKeepGrowing) {
   owned<vector> a(vec(1, "0")), b(vec(1, "3"));
   EXPECT_FLOAT_EQ(montecarlo(a, b, 1, 30000000, one), 3);
+}
+
+// m = INT_MAX samples is a valid call, whose loop must end after sample m:
+// the samples INT_MAX - 1 and INT_MAX are drawn by montecarlo's own loop, in
+// a child that is stopped if it runs on.
+TEST(Montecarlo, SampleLoopEndsAtTheLargestCount) {
+  const auto got = run_console(
+      [] {
+        owned<vector> a(vec(2, "0 10")), b(vec(2, "1 12")), x(2);
+        points.clear();
+        const double sum = zemik::detail::sample_sum(a, b, 2, INT_MAX - 1, INT_MAX, x, record);
+        std::printf("%zu %d", points.size(), sum > 2 * 20 && sum < 2 * 25);
+      },
+      "", 10);
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out, "4 1");
 }
 
 // The routine reports itself as Monte-Carlo, both counts independently, and

@@ -3,11 +3,13 @@
 // the count checks.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "calculus/calculus_internal.h"
 #include "console.h"
 #include "reports.h"
 #include "zemik.h"
@@ -122,6 +124,31 @@ TEST(Quadrature, LongSumsKeepGrowing) {
   EXPECT_NEAR(midpoint(0, 1, n, one), 1, 4 * epsilon());
 }
 
+std::vector<Real> centres;
+Real record_centre(Real x) {
+  centres.push_back(x);
+  return 1;
+}
+
+// n = INT_MAX panels is a valid call, whose loop must end after panel n:
+// a counter that tests i <= n and then increments never does. The panels
+// INT_MAX - 2 .. INT_MAX of [0, 1] are summed by midpoint's own loop, in a
+// child that is stopped if it runs on; their centres are (2i - 1) h / 2 with
+// h = 1 / INT_MAX, all within the last 2^-30 of the interval.
+TEST(Quadrature, MidpointLoopEndsAtTheLargestCount) {
+  const auto got = run_console(
+      [] {
+        const Real h = 1.0f / static_cast<Real>(INT_MAX);
+        centres.clear();
+        const double sum = zemik::detail::midpoint_sum(0, h, INT_MAX - 2, INT_MAX, record_centre);
+        std::printf("%g %zu", sum, centres.size());
+        for (Real c : centres) std::printf(" %d", c > 1 - std::ldexp(1.0f, -23) && c <= 1);
+      },
+      "", 10);
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out, "3 3 1 1 1");
+}
+
 int calls = 0;
 Real counted_exp(Real x) {
   ++calls;
@@ -134,7 +161,7 @@ TEST(Romberg, ConvergesOnASmoothIntegrand) {
   int k = -1;
   const Real tol = 1e-6f;
   const Real r = romberg(0, 1, tol, 10, &k, counted_exp);
-  EXPECT_GE(k, 3);
+  EXPECT_GE(k, 4);  // no acceptance from fewer rows
   EXPECT_LT(k, 10);  // the tolerance was reached
   EXPECT_NEAR(r, std::exp(1.0) - 1, tol + 4 * epsilon());
   // Each row's trapezoid sum is formed from its own 2^(i-1) + 1 values.
@@ -273,24 +300,28 @@ TEST(Quadrature, CountsAreChecked) {
   }
 }
 
-// romberg checks tol first, then the row count; after a continue past a bad
-// row count it returns 0 with k = 0, for any count; a negative tolerance is
-// never met, so all the rows are used.
+// romberg checks tol first, then the row count. After a continue past one
+// row it returns that row, the one-panel trapezoid (0 + 1) / 2 of x^2, with
+// k = 1; past a count above 10 or below 1 it returns 0 with k = 0; a
+// negative tolerance is never met, so all the rows are used.
 TEST(Romberg, ArgumentsAreChecked) {
   const struct {
     Real tol;
     int n;
     std::vector<std::string> reports;
     int k;
+    double result;
   } cases[] = {
-      {1e-4f, 1, {"romberg 100 4 1"}, 0},
-      {1e-4f, 11, {"romberg 100 4 11"}, 0},
-      {1e-4f, 2000000000, {"romberg 100 4 2e+09"}, 0},
-      {-1, 0, {"romberg 100 3 -1"}, 0},
-      {-1, 4, {"romberg 100 3 -1"}, 4},
+      {1e-4f, 1, {"romberg 100 4 1"}, 1, 0.5},
+      {1e-4f, 11, {"romberg 100 4 11"}, 0, 0},
+      {1e-4f, 2000000000, {"romberg 100 4 2e+09"}, 0, 0},
+      {1e-4f, 0, {"romberg 100 4 0"}, 0, 0},
+      {-1, 0, {"romberg 100 3 -1"}, 0, 0},
+      {-1, 1, {"romberg 100 3 -1"}, 1, 0.5},
+      {-1, 4, {"romberg 100 3 -1"}, 4, 1.0 / 3},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.reports[0]);
+    SCOPED_TRACE(testing::Message() << c.reports[0] << ", n = " << c.n);
     const auto got = run_console(
         [&] {
           int k = -1;
@@ -305,10 +336,7 @@ TEST(Romberg, ArgumentsAreChecked) {
     double r = -1;
     ASSERT_EQ(std::sscanf(tail.c_str(), "|%d|%la", &k, &r), 2);
     EXPECT_EQ(k, c.k);
-    if (c.k == 0)
-      EXPECT_EQ(r, 0);
-    else
-      EXPECT_NEAR(r, 1.0 / 3, 4 * epsilon());
+    EXPECT_NEAR(r, c.result, 4 * epsilon());
   }
 }
 

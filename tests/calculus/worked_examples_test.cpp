@@ -33,7 +33,8 @@ TEST(WorkedExamples, ValuesByHand) {
       {"trapint, x^2 on [0, 1], n = 2", [] { return trapint(0, 1, 2, square); }, 0.375, rule},
       {"simpson, x^2 on [0, 1], n = 2", [] { return simpson(0, 1, 2, square); }, 1.0 / 3, rule},
       {"midpoint, x^2 on [0, 1], n = 1", [] { return midpoint(0, 1, 1, square); }, 0.25, rule},
-      // R(2, 2) = 1/3 with e = -1/24, and row 3 gives e = 0.
+      // R(2, 2) = 1/3 and R(3, 3) = 1/3: the diagonal has settled, but no
+      // row below the fourth is accepted; row 4 agrees again, k = 4.
       {"romberg, x^2 on [0, 1], tol 1e-4",
        [] { return romberg(0, 1, 1e-4f, 10, &rows_used, square); }, 1.0 / 3, rule},
       {"gausquad, x^3 + x^2 on [-1, 1], n = 2", [] { return gausquad(-1, 1, 2, cubic); }, 2.0 / 3,
@@ -54,7 +55,7 @@ TEST(WorkedExamples, ValuesByHand) {
     SCOPED_TRACE(e.what);
     EXPECT_NEAR(e.call(), e.expected, e.tolerance);
   }
-  EXPECT_EQ(rows_used, 3);
+  EXPECT_EQ(rows_used, 4);
 
   // deriv2 of x^2 is 2 with every direction and number of points, with and
   // without extrapolation.

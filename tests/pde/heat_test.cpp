@@ -62,6 +62,21 @@ TEST(Trisub, SolvesWhenEveryPivotIsSoundThoughTheirProductIsTiny) {
   for (int i = 1; i <= n; ++i) EXPECT_NEAR(x[i], expected[i - 1], 4 * n * epsilon() * 1e3);
 }
 
+// 0.5 I of order 1100: the determinant 2^-1100 underflows to 0, the value
+// of a refusal, but every pivot is 0.5, so the factors are complete and the
+// system is solved (x = 2 r exactly); the pivots tell the two apart.
+TEST(Trisub, UnderflowedDeterminantIsNotARefusal) {
+  const int n = 1100;
+  owned<matrix> A(3, n), B(3, n);
+  owned<vector> r(n), x(n);
+  constant_rows(A, n, 0, 0.5f);
+  for (int i = 1; i <= n; ++i) r[i] = static_cast<Real>(i);
+  EXPECT_EQ(trifac(A, n, B), 0);
+  for (int i = 1; i <= n; ++i) ASSERT_EQ(B[2][i], 0.5f) << "pivot " << i;
+  EXPECT_EQ(trisub(B, r, n, x), 0);
+  for (int i = 1; i <= n; ++i) ASSERT_EQ(x[i], 2 * r[i]) << "element " << i;
+}
+
 TEST(Trisub, SolutionMayOverwriteTheRightSide) {
   const int n = 5;
   owned<matrix> A(3, n), B(3, n);
@@ -252,6 +267,43 @@ TEST(Heat2, SeparableModeDecaysByTheProductOfTheFactors) {
     for (int j = 1; j <= p; ++j)
       EXPECT_NEAR(P.U[i][j], std::pow(G, m) * plate_mode(P.x[i], P.y[j]), 16 * m * epsilon())
           << i << ", " << j;
+}
+
+// Exact solutions whose four edges all differ: the steady states u = x, y
+// and 1 + x + 2y, and u = 1 + x + 2y + t + (x^2 + y^2) / (4 beta), which
+// grows with t (u_t = 1 = beta (u_xx + u_yy)). The differences in x and y
+// are exact on quadratics and each half step is exact for a solution linear
+// in t, so the scheme keeps each at every step up to rounding. An edge taken
+// from the opposite side, or at the wrong time, misses by O(lambda).
+const double heat_beta = 0.5;
+int solution = 0;
+double exact_heat(double t, double x, double y) {
+  switch (solution) {
+    case 0: return x;
+    case 1: return y;
+    case 2: return 1 + x + 2 * y;
+    default: return 1 + x + 2 * y + t + (x * x + y * y) / (4 * heat_beta);
+  }
+}
+Real exact_start(Real x, Real y) { return static_cast<Real>(exact_heat(0, x, y)); }
+Real exact_edges(Real t, Real x, Real y) { return static_cast<Real>(exact_heat(t, x, y)); }
+
+TEST(Heat2, ExactSolutionsWithDifferentEdgesAreKept) {
+  const Real T = 0.5f, a = 2, b = 1;
+  const int m = 10, n = 7, p = 4;  // dx = 0.25, dy = 0.2
+  const char* names[] = {"u = x", "u = y", "u = 1 + x + 2y", "u = 1 + x + 2y + t + (x^2 + y^2) / 2"};
+  for (solution = 0; solution < 4; ++solution) {
+    SCOPED_TRACE(names[solution]);
+    field P(n, p);
+    heat2(T, a, b, m, n, p, static_cast<Real>(heat_beta), P.x, P.y, P.U, exact_start,
+          exact_edges);
+    // Values up to 8; a few roundings of that size per half step, carried
+    // through the stable solves.
+    const double tolerance = 8 * m * epsilon() * 8;
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= p; ++j)
+        EXPECT_NEAR(P.U[i][j], exact_heat(T, P.x[i], P.y[j]), tolerance) << i << ", " << j;
+  }
 }
 
 Real three(Real, Real) { return 3; }

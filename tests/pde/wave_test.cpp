@@ -113,24 +113,30 @@ std::string membrane_report(const std::string& condition, const char* tmax) {
 const std::string documented_condition = "pow(T/m,2) <= (pow(a/(n+1),2) + pow(b/(p+1),2))/(4*beta)";
 const std::string leapfrog_condition = "pow(T/m,2) <= 1/(beta*(pow((n+1)/a,2) + pow((p+1)/b,2)))";
 
-// T_max = m dx / sqrt(beta) = 10 exactly for m = 10, dx = 1, beta = 1: T = 10
-// runs, the next Real above ends the program with the report, having
-// written t and x only.
+// T_max = m dx / sqrt(beta) with m = 10, dx = 1: 20, 10 and 5 for beta =
+// 0.25, 1 and 4, each exact. T_max runs (r = 1), the next Real above ends the
+// program with the report, having written t and x only.
 TEST(Wave1, StabilityBoundIsAcceptedAndJustPastItRefused) {
-  for (Real T : {10.0f, std::nextafter(10.0f, 11.0f)}) {
-    SCOPED_TRACE(T);
-    auto got = run_console([T] {
-      string_history H(10, 9);
-      H.U[1][1] = 7;
-      wave1(T, 10, 10, 9, 1, H.t, H.x, H.U, triangle, nullptr);
-      std::printf("|ran");
-    });
-    if (T == 10) {
-      EXPECT_EQ(got.status, 0);
-      EXPECT_EQ(got.out, "|ran");
-    } else {
-      EXPECT_EQ(got.status, 1);
-      EXPECT_EQ(got.out, string_report("10.000"));
+  const struct {
+    Real beta, tmax;
+    const char* shown;
+  } cases[] = {{0.25f, 20, "20.000"}, {1, 10, "10.000"}, {4, 5, "5.000"}};
+  for (const auto& c : cases) {
+    for (Real T : {c.tmax, std::nextafter(c.tmax, 2 * c.tmax)}) {
+      SCOPED_TRACE(testing::Message() << "beta " << c.beta << ", T " << T);
+      auto got = run_console([&c, T] {
+        string_history H(10, 9);
+        H.U[1][1] = 7;
+        wave1(T, 10, 10, 9, c.beta, H.t, H.x, H.U, triangle, nullptr);
+        std::printf("|ran");
+      });
+      if (T == c.tmax) {
+        EXPECT_EQ(got.status, 0);
+        EXPECT_EQ(got.out, "|ran");
+      } else {
+        EXPECT_EQ(got.status, 1);
+        EXPECT_EQ(got.out, string_report(c.shown));
+      }
     }
   }
 }
@@ -140,25 +146,33 @@ Real membrane_mode(Real x, Real y) {
 }
 
 // The separable mode of the 2 x 1 membrane: the field at T = m dt is
-// cos(m theta) times f, cos theta = 1 - (rx mx + ry my) / 2, m = 4 sin^2(pi d / 2 length).
+// cos(m theta) times f, cos theta = 1 - (rx mx + ry my) / 2, m = 4 sin^2(pi d / 2 length),
+// on a grid with dx = dy and on one with dy = dx / 2, where r_y is 4 r_x.
 TEST(Wave2, SeparableModeOscillatesWithTheSchemeFrequency) {
-  const Real T = 0.25f, a = 2, b = 1, beta = 1;
-  for (int m : {2, 3, 20}) {  // m = 2 is the first step and one update
-    SCOPED_TRACE(m);
-    const int n = 9, p = 4;
-    membrane M(n, p);
-    wave2(T, a, b, m, n, p, beta, M.x, M.y, M.U, membrane_mode, nullptr);
-    const Real dt = T / m, dx = a / (n + 1), dy = b / (p + 1);
-    const double rx = static_cast<Real>((dt / dx) * (dt / dx) * beta);
-    const double ry = static_cast<Real>((dt / dy) * (dt / dy) * beta);
-    const double mx = 4 * std::pow(std::sin(pi * dx / (2 * a)), 2);
-    const double my = 4 * std::pow(std::sin(pi * dy / (2 * b)), 2);
-    const double theta = std::acos(1 - (rx * mx + ry * my) / 2);
-    for (int i = 1; i <= n; ++i)
-      for (int j = 1; j <= p; ++j)
-        EXPECT_NEAR(M.U[i][j], std::cos(m * theta) * membrane_mode(M.x[i], M.y[j]),
-                    8 * m * epsilon())
-            << i << ", " << j;
+  const Real a = 2, b = 1, beta = 1;
+  const struct {
+    int n, p;
+    Real T;  // within the stability bound for every m below
+  } grids[] = {{9, 4, 0.25f}, {9, 9, 0.15f}};
+  for (const auto& g : grids) {
+    for (int m : {2, 3, 20}) {  // m = 2 is the first step and one update
+      SCOPED_TRACE(testing::Message() << "n " << g.n << ", p " << g.p << ", m " << m);
+      const int n = g.n, p = g.p;
+      const Real T = g.T;
+      membrane M(n, p);
+      wave2(T, a, b, m, n, p, beta, M.x, M.y, M.U, membrane_mode, nullptr);
+      const Real dt = T / m, dx = a / (n + 1), dy = b / (p + 1);
+      const double rx = static_cast<Real>((dt / dx) * (dt / dx) * beta);
+      const double ry = static_cast<Real>((dt / dy) * (dt / dy) * beta);
+      const double mx = 4 * std::pow(std::sin(pi * dx / (2 * a)), 2);
+      const double my = 4 * std::pow(std::sin(pi * dy / (2 * b)), 2);
+      const double theta = std::acos(1 - (rx * mx + ry * my) / 2);
+      for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= p; ++j)
+          EXPECT_NEAR(M.U[i][j], std::cos(m * theta) * membrane_mode(M.x[i], M.y[j]),
+                      8 * m * epsilon())
+              << i << ", " << j;
+    }
   }
 }
 
