@@ -1,6 +1,9 @@
 // The radix-2 Fourier transform in one and two dimensions, magnitude and
 // phase spectra, circular cross-correlation and circular convolution.
+#include <climits>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 #include "internal.h"
 
@@ -216,11 +219,118 @@ void bit_reverse(complex* x, int n) {
   }
 }
 
+// ------------------------------------------------------------- table cache
+// The twiddle tables are kept between calls, so that a transform repeated at
+// one length builds its table once. A table is shared and never changed
+// after it is made; a call holds its own reference, so a table that leaves
+// the cache while a transform still reads it stays alive until that
+// transform is done. The cache keeps the tables of the few lengths used most
+// recently and releases the rest; what it holds at exit is released with it.
+// Tables are made outside the lock: a failed allocation is reported (and may
+// end the program) without the lock held.
+
+// What a table holds: the stage twiddles of a complex transform in one
+// direction (kind 1 or -1, the direction), or the split twiddles of a real
+// transform (kind 0).
+struct table_key {
+  int n;
+  int kind;
+};
+
+class table_cache {
+ public:
+  using table = std::shared_ptr<const void>;
+
+  table find(table_key key) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    for (slot& s : slots_)
+      if (s.data && s.key.n == key.n && s.key.kind == key.kind) {
+        s.used = ++clock_;
+        return s.data;
+      }
+    return nullptr;
+  }
+
+  // Keeps t unless another thread stored the same table first, whose copy is
+  // then returned instead; the least recently used table makes room.
+  table keep(table_key key, table t) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    slot* oldest = &slots_[0];
+    for (slot& s : slots_) {
+      if (s.data && s.key.n == key.n && s.key.kind == key.kind) {
+        s.used = ++clock_;
+        return s.data;
+      }
+      if (!s.data || (oldest->data && s.used < oldest->used)) oldest = &s;
+    }
+    *oldest = {key, std::move(t), ++clock_};
+    return oldest->data;
+  }
+
+ private:
+  struct slot {
+    table_key key;
+    table data;
+    unsigned long long used;
+  };
+  static constexpr int capacity = 16;
+  std::mutex lock_;
+  slot slots_[capacity] = {};
+  unsigned long long clock_ = 0;
+};
+
+table_cache& tables() {
+  static table_cache cache;
+  return cache;
+}
+
+void release_table(const void* t) { detail::release(const_cast<void*>(t)); }
+
+template <class T>
+std::shared_ptr<const T> typed(std::shared_ptr<const void> t) {
+  return std::shared_ptr<const T>(t, static_cast<const T*>(t.get()));
+}
+
+// The split twiddles of the real transform of length n: w^k = (cos k theta,
+// sin k theta) for k = 0..n/4, theta = -2 pi / n as the transform forms it,
+// kept in double, each from its own cosine and sine.
+std::shared_ptr<const double> split_table(int n) {
+  const table_key key{n, 0};
+  if (auto t = tables().find(key)) return typed<double>(t);
+  const int count = n / 4 + 1;
+  const long long bytes = 2LL * count * static_cast<long long>(sizeof(double));
+  auto* w = static_cast<double*>(detail::allocate(bytes));
+  if (w == nullptr) {
+    // Reported as the allocator of any complex work vector reports it.
+    reporterr(101, "cvec", 0, static_cast<Real>(bytes), "");
+    return nullptr;
+  }
+  const double theta = to_double(static_cast<Real>(-2) * pi / static_cast<Real>(n));
+  for (int k = 0; k < count; ++k) {
+    w[2 * k] = std::cos(k * theta);
+    w[2 * k + 1] = std::sin(k * theta);
+  }
+  return typed<double>(tables().keep(key, table_cache::table(w, release_table)));
+}
+
+// The stage twiddles of dft_twiddles for n and dir, made once and shared by
+// later calls; null, after the allocator's report, when they could not be had.
+std::shared_ptr<const complex> stage_table(int n, int dir) {
+  const table_key key{n, dir};
+  if (auto t = tables().find(key)) return typed<complex>(t);
+  const cvector tw = cvec(n, "");
+  if (!tw) return nullptr;
+  detail::dft_twiddles(n, dir, tw);
+  return typed<complex>(
+      tables().keep(key, table_cache::table(tw.data(), release_table)));
+}
+
 }  // namespace
 
 namespace detail {
 
 bool power_of_two(int n) { return n >= 1 && (n & (n - 1)) == 0; }
+
 
 void dft_twiddles(int n, int dir, cvector tw) {
   // The angle step in single precision; f theta is exact, f a power of two.
@@ -229,9 +339,9 @@ void dft_twiddles(int n, int dir, cvector tw) {
     stage_twiddles(to_double(static_cast<Real>(f) * theta), h, tw.data() + (n - 2 * h));
 }
 
-void dft_apply(cvector x, int n, int dir, cvector tw) {
+void dft_apply(cvector x, int n, int dir, const complex* tw) {
   complex* z = x.data();
-  if (n >= 2) dif(z, n, tw.data(), n, stage_kernel(n));
+  if (n >= 2) dif(z, n, tw, n, stage_kernel(n));
   bit_reverse(z, n);
   if (dir == -1) {
     const Real scale = static_cast<Real>(n);
@@ -243,10 +353,9 @@ void dft_apply(cvector x, int n, int dir, cvector tw) {
 }
 
 bool dft_work(cvector x, int n, int dir) {
-  owned<cvector> tw(n);
+  const auto tw = stage_table(n, dir);
   if (!tw) return false;
-  dft_twiddles(n, dir, tw);
-  dft_apply(x, n, dir, tw);
+  dft_apply(x, n, dir, tw.get());
   return true;
 }
 
@@ -262,45 +371,132 @@ void spectral_line(complex z, Real small, Real* mag, Real* phase) {
   }
 }
 
+// The real transform of length n through the complex one of length n/2 = h.
+// The samples are packed in pairs, z(j) = x(2j) + i x(2j+1) (counting from
+// 0), and Z = dft(z) holds the transforms E of the even and O of the odd
+// samples: E(k) = (Z(k) + conj Z(h-k)) / 2, O(k) = (Z(k) - conj Z(h-k)) / 2i.
+// The split step forms X(k) = E(k) + w^k O(k) and X(h-k) = conj(E(k) - w^k
+// O(k)), w = e^(-2 pi i / n), for k = 1..h/2, in double from the Reals of Z
+// with the twiddle in double, each part of a line rounded once.
 bool forward_of_real(vector x, int len, int n, cvector X) {
-  for (int i = 1; i <= len; ++i) X[i] = {x[i], 0};
-  return dft_work(X, n, 1);
+  if (n == 1) {  // one sample is its own spectrum
+    X[1] = {len >= 1 ? x[1] : 0, 0};
+    return true;
+  }
+  const int h = n / 2;
+  const auto tw = stage_table(h, 1);
+  const auto w = split_table(n);
+  if (!tw || !w) return false;
+  for (int j = 0; j < h; ++j) {
+    X[j + 1].re = 2 * j + 1 <= len ? x[2 * j + 1] : 0;
+    X[j + 1].im = 2 * j + 2 <= len ? x[2 * j + 2] : 0;
+  }
+  dft_apply(X, h, 1, tw.get());
+  const complex z0 = X[1];
+  X[1] = {z0.re + z0.im, 0};
+  X[h + 1] = {z0.re - z0.im, 0};
+  const double* u = w.get();
+  for (int k = 1; 2 * k <= h; ++k) {
+    const complex a = X[k + 1], b = X[h - k + 1];
+    const double er = (to_double(a.re) + to_double(b.re)) / 2;
+    const double ei = (to_double(a.im) - to_double(b.im)) / 2;
+    const double ore = (to_double(a.im) + to_double(b.im)) / 2;
+    const double oim = (to_double(b.re) - to_double(a.re)) / 2;
+    const double wr = u[2 * k], wi = u[2 * k + 1];
+    const double tr = wr * ore - wi * oim, ti = wr * oim + wi * ore;
+    X[k + 1] = {to_real(er + tr), to_real(ei + ti)};
+    if (k != h - k) X[h - k + 1] = {to_real(er - tr), to_real(ti - ei)};
+  }
+  return true;
+}
+
+// The inverse of forward_of_real: E(k) = (X(k) + conj X(h-k)) / 2 and w^k
+// O(k) = (X(k) - conj X(h-k)) / 2 give Z(k) = E(k) + i O(k) and Z(h-k) =
+// conj E(k) + i conj O(k), in double; the inverse complex transform of
+// length h (scaled by 1/h) then holds the even samples in its real parts and
+// the odd ones in its imaginary parts.
+bool inverse_to_real(cvector X, int n, vector z) {
+  if (n == 1) {
+    z[1] = X[1].re;
+    return true;
+  }
+  const int h = n / 2;
+  const auto tw = stage_table(h, -1);
+  const auto w = split_table(n);
+  if (!tw || !w) return false;
+  const double x0 = to_double(X[1].re), xh = to_double(X[h + 1].re);
+  X[1] = {to_real((x0 + xh) / 2), to_real((x0 - xh) / 2)};
+  const double* u = w.get();
+  for (int k = 1; 2 * k <= h; ++k) {
+    const complex a = X[k + 1], b = X[h - k + 1];
+    const double er = (to_double(a.re) + to_double(b.re)) / 2;
+    const double ei = (to_double(a.im) - to_double(b.im)) / 2;
+    const double dr = (to_double(a.re) - to_double(b.re)) / 2;
+    const double di = (to_double(a.im) + to_double(b.im)) / 2;
+    const double wr = u[2 * k], wi = u[2 * k + 1];
+    const double ore = wr * dr + wi * di, oim = wr * di - wi * dr;
+    X[k + 1] = {to_real(er - oim), to_real(ei + ore)};
+    if (k != h - k) X[h - k + 1] = {to_real(er + oim), to_real(ore - ei)};
+  }
+  dft_apply(X, h, -1, tw.get());
+  for (int j = 0; j < h; ++j) {
+    z[2 * j + 1] = X[j + 1].re;
+    z[2 * j + 2] = X[j + 1].im;
+  }
+  return true;
 }
 
 }  // namespace detail
 
 using detail::forward_of_real;
+using detail::inverse_to_real;
 using detail::spectral_line;
 
+namespace {
+
+bool is_direction(int dir) { return dir == 1 || dir == -1; }
+
+// Line k (counting from 0) of the spectrum of a real signal of length n from
+// its lines 0..n/2 in X: above n/2 the conjugate of line n - k.
+complex line_of(cvector X, int n, int k) {
+  if (2 * k <= n) return X[k + 1];
+  const complex z = X[n - k + 1];
+  return {z.re, -z.im};
+}
+
+}  // namespace
+
 void dft(cvector x, int n, int dir) {
-  detail::report_first("dft", {detail::at_least(n, 2, 2), {dir != 1 && dir != -1, 3, dir}});
-  // A length that is not a power of two has no butterfly scheme: the data are
-  // left as they are.
+  detail::report_first("dft", {detail::at_least(n, 2, 2), {!is_direction(dir), 3, dir}});
+  // A length that is not a power of two has no butterfly scheme, and another
+  // direction no transform: the data are left as they are.
   if (!detail::power_of_two(n)) {
     reporterr(300, "dft", 0, 0, "");
     return;
   }
+  if (!is_direction(dir)) return;
   detail::dft_work(x, n, dir);
 }
 
 void dft2(cmatrix X, int m, int n, int dir) {
   detail::report_first("dft2", {detail::at_least(m, 2, 2), detail::at_least(n, 2, 3),
-                                {dir != 1 && dir != -1, 4, dir}});
+                                {!is_direction(dir), 4, dir}});
   if (!detail::power_of_two(m) || !detail::power_of_two(n)) {
     reporterr(300, "dft", 0, 0, "");
     return;
   }
+  if (!is_direction(dir)) return;
   // Rows in place; columns as the rows of a transposed work copy, so that
   // every transform runs over contiguous elements.
-  detail::owned<cvector> row_tw(n), col_tw(m);
+  const auto row_tw = stage_table(n, dir);
+  const auto col_tw = stage_table(m, dir);
+  if (!row_tw || !col_tw) return;
   detail::owned<cmatrix> T(n, m);
-  if (!row_tw || !col_tw || !T) return;
-  detail::dft_twiddles(n, dir, row_tw);
-  detail::dft_twiddles(m, dir, col_tw);
-  for (int i = 1; i <= m; ++i) detail::dft_apply(X[i], n, dir, row_tw);
+  if (!T) return;
+  for (int i = 1; i <= m; ++i) detail::dft_apply(X[i], n, dir, row_tw.get());
   for (int i = 1; i <= m; ++i)
     for (int j = 1; j <= n; ++j) T[j][i] = X[i][j];
-  for (int j = 1; j <= n; ++j) detail::dft_apply(T[j], m, dir, col_tw);
+  for (int j = 1; j <= n; ++j) detail::dft_apply(T[j], m, dir, col_tw.get());
   for (int i = 1; i <= m; ++i)
     for (int j = 1; j <= n; ++j) X[i][j] = T[j][i];
 }
@@ -311,12 +507,13 @@ void spectra(vector x, int n, Real fs, vector A, vector phi, vector f) {
     reporterr(300, "spectra", 0, 0, "");
     return;
   }
-  detail::owned<cvector> X(n);
+  // The lines 0..n/2 of a real signal; the others are their conjugates.
+  detail::owned<cvector> X(n / 2 + 1);
   if (!X || !forward_of_real(x, n, n, X)) return;
   const Real small = epsilon();
   for (int i = 1; i <= n; ++i) {
     f[i] = static_cast<Real>(i - 1) * fs / static_cast<Real>(n);
-    spectral_line(X[i], small, &A[i], &phi[i]);
+    spectral_line(line_of(X, n, i - 1), small, &A[i], &phi[i]);
   }
 }
 
@@ -327,21 +524,23 @@ void crosscor(vector x, vector y, int n, int m, vector r) {
     reporterr(300, "dft", 0, 0, "");
     return;
   }
-  detail::owned<cvector> P(n), Q(n), tw(n);
-  if (!P || !Q || !tw) return;
+  detail::owned<cvector> P(n / 2 + 1), Q(n / 2 + 1);
+  if (!P || !Q) return;
   // The normalisation: the energies of both signals, summed in double.
   double ex = 0, ey = 0;
   for (int i = 1; i <= n; ++i) ex += to_double(x[i]) * to_double(x[i]);
   for (int i = 1; i <= m; ++i) ey += to_double(y[i]) * to_double(y[i]);
   const double b = std::sqrt(ey) * std::sqrt(ex);
   // Correlation is the product of one spectrum with the conjugate of the
-  // other, transformed back.
+  // other, transformed back; both are spectra of real signals, so their
+  // lines 0..n/2 determine the product.
   if (!forward_of_real(x, n, n, P) || !forward_of_real(y, m, n, Q)) return;
-  for (int i = 1; i <= n; ++i) P[i] = cmul(P[i], {Q[i].re, -Q[i].im});
-  detail::dft_twiddles(n, -1, tw);
-  detail::dft_apply(P, n, -1, tw);
-  // A zero signal is uncorrelated with anything: r = 0 rather than 0 / 0.
-  for (int i = 1; i <= n; ++i) r[i] = b > 0 ? to_real(to_double(P[i].re) / b) : 0;
+  for (int i = 1; i <= n / 2 + 1; ++i) P[i] = cmul(P[i], {Q[i].re, -Q[i].im});
+  if (!inverse_to_real(P, n, r)) return;
+  // A signal of zero energy is uncorrelated with anything: r = 0 rather than
+  // 0 / 0. A NaN sample makes its energy NaN, and every lag NaN with it.
+  const bool silent = (ex == 0 || ey == 0) && !std::isnan(ex) && !std::isnan(ey);
+  for (int i = 1; i <= n; ++i) r[i] = silent ? 0 : to_real(to_double(r[i]) / b);
 }
 
 void convolve(vector x, vector y, int n, vector z) {
@@ -350,13 +549,11 @@ void convolve(vector x, vector y, int n, vector z) {
     reporterr(300, "dft", 0, 0, "");
     return;
   }
-  detail::owned<cvector> P(n), Q(n), tw(n);
-  if (!P || !Q || !tw) return;
+  detail::owned<cvector> P(n / 2 + 1), Q(n / 2 + 1);
+  if (!P || !Q) return;
   if (!forward_of_real(x, n, n, P) || !forward_of_real(y, n, n, Q)) return;
-  for (int i = 1; i <= n; ++i) P[i] = cmul(P[i], Q[i]);
-  detail::dft_twiddles(n, -1, tw);
-  detail::dft_apply(P, n, -1, tw);
-  for (int i = 1; i <= n; ++i) z[i] = P[i].re;
+  for (int i = 1; i <= n / 2 + 1; ++i) P[i] = cmul(P[i], Q[i]);
+  inverse_to_real(P, n, z);
 }
 
 }  // namespace zemik
