@@ -3,6 +3,7 @@
 // the fast loops against a plain transcription bit for bit.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -354,6 +355,19 @@ TEST(ConvolveAndCorrelate, ZeroSignalIsUncorrelated) {
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(r[k], 0) << k;
 }
 
+TEST(ConvolveAndCorrelate, NanSampleMakesEveryLagNan) {
+  // A NaN in either signal spreads through the transforms to every lag; it
+  // must not pass for a signal of zero energy, which gives 0.
+  owned<vector> x(vec(8, "1 2 3 4 5 6 7 8")), y(vec(8, "1 -1 2 0 0 0 0 0")), r(8);
+  x[3] = std::nanf("");
+  crosscor(x, y, 8, 4, r);
+  for (int k = 1; k <= 8; ++k) EXPECT_TRUE(std::isnan(r[k])) << k;
+  x[3] = 3;
+  y[2] = std::nanf("");
+  crosscor(x, y, 8, 4, r);
+  for (int k = 1; k <= 8; ++k) EXPECT_TRUE(std::isnan(r[k])) << k;
+}
+
 TEST(Spectra, PhaseOfANegativeRealLineIsPi) {
   // atan2 gives -pi where the imaginary part is a negative zero; the phase
   // lies in (-pi, pi].
@@ -442,6 +456,13 @@ TEST(Transforms, BadArgumentsReportOnceAndLeaveDataUntouched) {
       {"dft n = 0", [](cvector z, cmatrix, vector, vector) { dft(z, 0, 1); },
        {"dft 100 2 0", "dft 300"}},
       {"dft2 n = 12", [](cvector, cmatrix Z, vector, vector) { dft2(Z, 4, 12, 1); }, {"dft 300"}},
+      // Directions at the ends of int, where -2 dir overflowed.
+      {"dft dir = INT_MIN", [](cvector z, cmatrix, vector, vector) { dft(z, 16, INT_MIN); },
+       {"dft 100 3 -2.14748e+09"}},
+      {"dft dir = INT_MAX", [](cvector z, cmatrix, vector, vector) { dft(z, 16, INT_MAX); },
+       {"dft 100 3 2.14748e+09"}},
+      {"dft2 dir = INT_MIN", [](cvector, cmatrix Z, vector, vector) { dft2(Z, 16, 16, INT_MIN); },
+       {"dft2 100 4 -2.14748e+09"}},
       {"dft2 m = 0", [](cvector, cmatrix Z, vector, vector) { dft2(Z, 0, 4, 1); },
        {"dft2 100 2 0", "dft 300"}},
       {"spectra n = 12",
