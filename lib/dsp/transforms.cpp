@@ -32,17 +32,18 @@ constexpr int cache_block = 4096;
 
 // ---------------------------------------------------------------- butterflies
 // One butterfly of decimation in frequency: a + b stays at a, (a - b) u goes
-// to b. The sum and difference are single-precision operations; the product
-// with the twiddle u is formed as cmul forms it, in double, where the products
-// of two Reals are exact, and each part is rounded once to a Real.
+// to b. Every operation is one single-precision operation: the complex
+// product (dr + i di)(ur + i ui) is dr ur - di ui and dr ui + di ur, each
+// product rounded and then their difference or sum (never fused into one
+// rounding, so that the vector kernels give the same bits).
 
 inline void butterfly(complex* a, complex* b, complex u) {
   const Real ar = a->re, ai = a->im, br = b->re, bi = b->im;
   const Real dr = ar - br, di = ai - bi;
   a->re = ar + br;
   a->im = ai + bi;
-  b->re = to_real(to_double(dr) * to_double(u.re) - to_double(di) * to_double(u.im));
-  b->im = to_real(to_double(dr) * to_double(u.im) + to_double(di) * to_double(u.re));
+  b->re = dr * u.re - di * u.im;
+  b->im = dr * u.im + di * u.re;
 }
 
 // The butterflies of one stage over a block of len elements: in each group
@@ -53,44 +54,59 @@ void stage_portable(complex* x, int len, int h, const complex* t) {
 }
 
 #ifdef ZEMIK_DFT_AVX2
-// The product (dr + i di)(ur + i ui) of two pairs of Reals, each widened to
-// double, where the products are exact; one addsub forms dr ur - di ui and
-// di ur + dr ui, each rounded once back to a Real, as in butterfly.
-__attribute__((target("avx2"))) inline __m128 twiddled(__m128 d4, __m128 u4) {
-  const __m256d d = _mm256_cvtps_pd(d4);        // dr0 di0 dr1 di1
-  const __m256d w = _mm256_cvtps_pd(u4);        // ur0 ui0 ur1 ui1
-  const __m256d wr = _mm256_movedup_pd(w);      // ur ur
-  const __m256d wi = _mm256_permute_pd(w, 0xF);  // ui ui
-  const __m256d ds = _mm256_permute_pd(d, 0x5);  // di dr
-  return _mm256_cvtpd_ps(_mm256_addsub_pd(_mm256_mul_pd(d, wr), _mm256_mul_pd(ds, wi)));
+// The products (dr + i di)(ur + i ui) of two or four pairs: dr ur and di ur
+// from the duplicated real parts, di ui and dr ui from the duplicated
+// imaginary parts and the swapped differences; addsub forms dr ur - di ui
+// and di ur + dr ui, the operations of butterfly (a sum does not depend on
+// the order of its terms).
+__attribute__((target("avx2"))) inline __m128 twiddled(__m128 d, __m128 u) {
+  const __m128 ds = _mm_shuffle_ps(d, d, 0xB1);  // di dr
+  return _mm_addsub_ps(_mm_mul_ps(d, _mm_moveldup_ps(u)), _mm_mul_ps(ds, _mm_movehdup_ps(u)));
 }
 
-// The same stage two butterflies at a time; every element goes through the
-// operations of stage_portable. With h = 1 the two butterflies come from
-// neighbouring groups, otherwise from one group.
+__attribute__((target("avx2"))) inline __m256 twiddled(__m256 d, __m256 u) {
+  const __m256 ds = _mm256_permute_ps(d, 0xB1);
+  return _mm256_addsub_ps(_mm256_mul_ps(d, _mm256_moveldup_ps(u)),
+                          _mm256_mul_ps(ds, _mm256_movehdup_ps(u)));
+}
+
+// The same stage several butterflies at a time; every element goes through
+// the operations of stage_portable. With h = 1 two butterflies come from
+// neighbouring groups, with h = 2 from one group, and from h = 4 on four
+// from one group.
 __attribute__((target("avx2"))) void stage_avx2(complex* x, int len, int h, const complex* t) {
   float* z = &x[0].re;
+  const float* u = &t[0].re;
   if (h == 1) {
-    const __m128 u = _mm_setr_ps(t[0].re, t[0].im, t[0].re, t[0].im);
+    const __m128 w = _mm_setr_ps(t[0].re, t[0].im, t[0].re, t[0].im);
     for (int s = 0; s < len; s += 4) {
       const __m128 lo = _mm_loadu_ps(z + 2 * s);      // a0 b0
       const __m128 hi = _mm_loadu_ps(z + 2 * s + 4);  // a1 b1
       const __m128 a = _mm_movelh_ps(lo, hi), b = _mm_movehl_ps(hi, lo);
-      const __m128 sum = _mm_add_ps(a, b), prod = twiddled(_mm_sub_ps(a, b), u);
+      const __m128 sum = _mm_add_ps(a, b), prod = twiddled(_mm_sub_ps(a, b), w);
       _mm_storeu_ps(z + 2 * s, _mm_movelh_ps(sum, prod));
       _mm_storeu_ps(z + 2 * s + 4, _mm_movehl_ps(prod, sum));
     }
     return;
   }
-  const float* u = &t[0].re;
+  if (h == 2) {
+    const __m128 w = _mm_loadu_ps(u);
+    for (int s = 0; s < len; s += 4) {
+      const __m128 va = _mm_loadu_ps(z + 2 * s);
+      const __m128 vb = _mm_loadu_ps(z + 2 * s + 4);
+      _mm_storeu_ps(z + 2 * s, _mm_add_ps(va, vb));
+      _mm_storeu_ps(z + 2 * s + 4, twiddled(_mm_sub_ps(va, vb), w));
+    }
+    return;
+  }
   for (int s = 0; s < len; s += 2 * h) {
     float* a = z + 2 * s;
     float* b = z + 2 * (s + h);
-    for (int i = 0; i < h; i += 2) {
-      const __m128 va = _mm_loadu_ps(a + 2 * i);
-      const __m128 vb = _mm_loadu_ps(b + 2 * i);
-      _mm_storeu_ps(a + 2 * i, _mm_add_ps(va, vb));
-      _mm_storeu_ps(b + 2 * i, twiddled(_mm_sub_ps(va, vb), _mm_loadu_ps(u + 2 * i)));
+    for (int i = 0; i < h; i += 4) {
+      const __m256 va = _mm256_loadu_ps(a + 2 * i);
+      const __m256 vb = _mm256_loadu_ps(b + 2 * i);
+      _mm256_storeu_ps(a + 2 * i, _mm256_add_ps(va, vb));
+      _mm256_storeu_ps(b + 2 * i, twiddled(_mm256_sub_ps(va, vb), _mm256_loadu_ps(u + 2 * i)));
     }
   }
 }

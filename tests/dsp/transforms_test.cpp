@@ -114,7 +114,7 @@ void plain_dft(cvector x, int n, int dir) {
         const int a = s + i + 1, b = a + half;
         const complex d = csub(x[a], x[b]);
         x[a] = cadd(x[a], x[b]);
-        x[b] = cmul(d, u[i]);
+        x[b] = {d.re * u[i].re - d.im * u[i].im, d.re * u[i].im + d.im * u[i].re};
       }
   }
   int bits = 0;
