@@ -111,6 +111,65 @@ __attribute__((target("avx2"))) void stage_avx2(complex* x, int len, int h, cons
   }
 }
 
+// Two stages in one pass: the stage with half-length h and the stage with
+// half-length q = h / 2 after it, over the four elements i, i + q, i + h,
+// i + h + q of each group of 2h, four such quadruples at a time (q >= 4).
+// The butterflies and their order are those of the two stages.
+__attribute__((target("avx2"))) void stage_pair_avx2(complex* x, int len, int h,
+                                                     const complex* t1, const complex* t2) {
+  float* z = &x[0].re;
+  const int q = h / 2;
+  const float* u1 = &t1[0].re;
+  const float* u2 = &t2[0].re;
+  for (int s = 0; s < len; s += 2 * h) {
+    float* p0 = z + 2 * s;
+    float* p1 = p0 + 2 * q;
+    float* p2 = p0 + 2 * h;
+    float* p3 = p2 + 2 * q;
+    for (int i = 0; i < q; i += 4) {
+      const int o = 2 * i;
+      const __m256 a0 = _mm256_loadu_ps(p0 + o), a1 = _mm256_loadu_ps(p1 + o);
+      const __m256 a2 = _mm256_loadu_ps(p2 + o), a3 = _mm256_loadu_ps(p3 + o);
+      const __m256 b0 = _mm256_add_ps(a0, a2);
+      const __m256 b2 = twiddled(_mm256_sub_ps(a0, a2), _mm256_loadu_ps(u1 + o));
+      const __m256 b1 = _mm256_add_ps(a1, a3);
+      const __m256 b3 = twiddled(_mm256_sub_ps(a1, a3), _mm256_loadu_ps(u1 + 2 * q + o));
+      const __m256 w = _mm256_loadu_ps(u2 + o);
+      _mm256_storeu_ps(p0 + o, _mm256_add_ps(b0, b1));
+      _mm256_storeu_ps(p1 + o, twiddled(_mm256_sub_ps(b0, b1), w));
+      _mm256_storeu_ps(p2 + o, _mm256_add_ps(b2, b3));
+      _mm256_storeu_ps(p3 + o, twiddled(_mm256_sub_ps(b2, b3), w));
+    }
+  }
+}
+
+// The last two stages (h = 2 with twiddles t2, then h = 1 with t1) in one
+// pass, over two groups of four elements at a time (len >= 8).
+__attribute__((target("avx2"))) void stage_tail_avx2(complex* x, int len, const complex* t2,
+                                                     const complex* t1) {
+  float* z = &x[0].re;
+  const __m128 w2 = _mm_loadu_ps(&t2[0].re);
+  const __m256 u2 = _mm256_insertf128_ps(_mm256_castps128_ps256(w2), w2, 1);
+  const __m256 u1 = _mm256_setr_ps(t1[0].re, t1[0].im, t1[0].re, t1[0].im, t1[0].re, t1[0].im,
+                                   t1[0].re, t1[0].im);
+  for (int s = 0; s < len; s += 8) {
+    const __m256 X = _mm256_loadu_ps(z + 2 * s), Y = _mm256_loadu_ps(z + 2 * s + 8);
+    // Stage h = 2: (x0, x1 | y0, y1) with (x2, x3 | y2, y3).
+    const __m256 A = _mm256_permute2f128_ps(X, Y, 0x20), B = _mm256_permute2f128_ps(X, Y, 0x31);
+    const __m256 S = _mm256_add_ps(A, B), P = twiddled(_mm256_sub_ps(A, B), u2);
+    // Stage h = 1: (x0, x2 | y0, y2) with (x1, x3 | y1, y3).
+    const __m256d Sd = _mm256_castps_pd(S), Pd = _mm256_castps_pd(P);
+    const __m256 a = _mm256_castpd_ps(_mm256_unpacklo_pd(Sd, Pd));
+    const __m256 b = _mm256_castpd_ps(_mm256_unpackhi_pd(Sd, Pd));
+    const __m256d S2 = _mm256_castps_pd(_mm256_add_ps(a, b));
+    const __m256d P2 = _mm256_castps_pd(twiddled(_mm256_sub_ps(a, b), u1));
+    const __m256 lo = _mm256_castpd_ps(_mm256_unpacklo_pd(S2, P2));  // x0 x1 | y0 y1
+    const __m256 hi = _mm256_castpd_ps(_mm256_unpackhi_pd(S2, P2));  // x2 x3 | y2 y3
+    _mm256_storeu_ps(z + 2 * s, _mm256_permute2f128_ps(lo, hi, 0x20));
+    _mm256_storeu_ps(z + 2 * s + 8, _mm256_permute2f128_ps(lo, hi, 0x31));
+  }
+}
+
 bool use_avx2() {
   static const bool has = __builtin_cpu_supports("avx2") != 0;
   return has && !detail::dft_portable_only;
@@ -162,15 +221,38 @@ void stage_twiddles(double phi, int h, complex* t) {
 
 // Decimation in frequency of the len elements at x (len a power of two, at
 // least 2); the twiddles of the stage with half-length h are at tw + n - 2h.
-void dif(complex* x, int len, const complex* tw, int n, stage_fn stage) {
+// The stages run in their order; the vector kernels take two of them in one
+// pass where they can, which changes the order of the butterflies only
+// between independent groups.
+void dif(complex* x, int len, const complex* tw, int n, stage_fn stage, bool wide) {
+  auto t = [&](int h) { return tw + (n - 2 * h); };
+#ifdef ZEMIK_DFT_AVX2
+  if (wide && len >= 8) {
+    if (len > cache_block) {
+      const int h = len / 2, q = len / 4;
+      stage_pair_avx2(x, len, h, t(h), t(q));
+      for (int k = 0; k < 4; ++k) dif(x + k * q, q, tw, n, stage, wide);
+      return;
+    }
+    int h = len / 2;
+    for (; h >= 8; h /= 4) stage_pair_avx2(x, len, h, t(h), t(h / 2));
+    if (h == 4) {
+      stage_avx2(x, len, 4, t(4));
+      h = 2;
+    }
+    stage_tail_avx2(x, len, t(2), t(1));
+    return;
+  }
+#endif
+  (void)wide;
   if (len <= cache_block) {
-    for (int h = len / 2; h >= 1; h /= 2) stage(x, len, h, tw + (n - 2 * h));
+    for (int h = len / 2; h >= 1; h /= 2) stage(x, len, h, t(h));
     return;
   }
   const int h = len / 2;
-  stage(x, len, h, tw + (n - len));
-  dif(x, h, tw, n, stage);
-  dif(x + h, h, tw, n, stage);
+  stage(x, len, h, t(h));
+  dif(x, h, tw, n, stage, wide);
+  dif(x + h, h, tw, n, stage, wide);
 }
 
 // The bytes with their bits in reverse order.
@@ -357,7 +439,15 @@ void dft_twiddles(int n, int dir, cvector tw) {
 
 void dft_apply(cvector x, int n, int dir, const complex* tw) {
   complex* z = x.data();
-  if (n >= 2) dif(z, n, tw, n, stage_kernel(n));
+  if (n >= 2) {
+    const stage_fn stage = stage_kernel(n);
+#ifdef ZEMIK_DFT_AVX2
+    const bool wide = stage == stage_avx2;
+#else
+    const bool wide = false;
+#endif
+    dif(z, n, tw, n, stage, wide);
+  }
   bit_reverse(z, n);
   if (dir == -1) {
     const Real scale = static_cast<Real>(n);
