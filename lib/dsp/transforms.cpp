@@ -1,7 +1,9 @@
 // The radix-2 Fourier transform in one and two dimensions, magnitude and
 // phase spectra, circular cross-correlation and circular convolution.
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -450,11 +452,10 @@ void dft_apply(cvector x, int n, int dir, const complex* tw) {
   }
   bit_reverse(z, n);
   if (dir == -1) {
-    const Real scale = static_cast<Real>(n);
-    for (int i = 0; i < n; ++i) {
-      z[i].re = z[i].re / scale;
-      z[i].im = z[i].im / scale;
-    }
+    // Division by n, a power of two, is multiplication by its exact inverse.
+    const Real scale = 1 / static_cast<Real>(n);
+    float* v = &z[0].re;
+    for (int i = 0; i < 2 * n; ++i) v[i] = v[i] * scale;
   }
 }
 
@@ -493,10 +494,11 @@ bool forward_of_real(vector x, int len, int n, cvector X) {
   const auto tw = stage_table(h, 1);
   const auto w = split_table(n);
   if (!tw || !w) return false;
-  for (int j = 0; j < h; ++j) {
-    X[j + 1].re = 2 * j + 1 <= len ? x[2 * j + 1] : 0;
-    X[j + 1].im = 2 * j + 2 <= len ? x[2 * j + 2] : 0;
-  }
+  // The pairs of samples lie in memory as the complex elements do.
+  const int given = len < n ? (len > 0 ? len : 0) : n;
+  float* packed = &X[1].re;
+  std::memcpy(packed, &x[1], sizeof(Real) * static_cast<size_t>(given));
+  std::fill(packed + given, packed + n, Real(0));
   dft_apply(X, h, 1, tw.get());
   const complex z0 = X[1];
   X[1] = {z0.re + z0.im, 0};
@@ -545,10 +547,7 @@ bool inverse_to_real(cvector X, int n, vector z) {
     if (k != h - k) X[h - k + 1] = {to_real(er + oim), to_real(ore - ei)};
   }
   dft_apply(X, h, -1, tw.get());
-  for (int j = 0; j < h; ++j) {
-    z[2 * j + 1] = X[j + 1].re;
-    z[2 * j + 2] = X[j + 1].im;
-  }
+  std::memcpy(&z[1], &X[1].re, sizeof(Real) * static_cast<size_t>(n));
   return true;
 }
 
@@ -562,12 +561,11 @@ namespace {
 
 bool is_direction(int dir) { return dir == 1 || dir == -1; }
 
-// Line k (counting from 0) of the spectrum of a real signal of length n from
-// its lines 0..n/2 in X: above n/2 the conjugate of line n - k.
-complex line_of(cvector X, int n, int k) {
-  if (2 * k <= n) return X[k + 1];
-  const complex z = X[n - k + 1];
-  return {z.re, -z.im};
+// cmul's product, in double where the products of Reals are exact, each part
+// rounded once; here where the loop can have it inline.
+inline complex product(complex z, complex w) {
+  const double a = to_double(z.re), b = to_double(z.im), c = to_double(w.re), d = to_double(w.im);
+  return {to_real(a * c - b * d), to_real(a * d + b * c)};
 }
 
 }  // namespace
@@ -617,10 +615,16 @@ void spectra(vector x, int n, Real fs, vector A, vector phi, vector f) {
   detail::owned<cvector> X(n / 2 + 1);
   if (!X || !forward_of_real(x, n, n, X)) return;
   const Real small = epsilon();
-  for (int i = 1; i <= n; ++i) {
-    f[i] = static_cast<Real>(i - 1) * fs / static_cast<Real>(n);
-    spectral_line(line_of(X, n, i - 1), small, &A[i], &phi[i]);
+  for (int i = 1; i <= n / 2 + 1; ++i) spectral_line(X[i], small, &A[i], &phi[i]);
+  // Above n/2 the lines are conjugates: the same magnitudes, the phases
+  // negated (the arc tangent is odd in its first argument), except pi, which
+  // stays pi, and 0, which stays 0.
+  for (int i = n / 2 + 2; i <= n; ++i) {
+    const int j = n - i + 2;
+    A[i] = A[j];
+    phi[i] = phi[j] == pi || phi[j] == 0 ? phi[j] : -phi[j];
   }
+  for (int i = 1; i <= n; ++i) f[i] = static_cast<Real>(i - 1) * fs / static_cast<Real>(n);
 }
 
 void crosscor(vector x, vector y, int n, int m, vector r) {
@@ -641,7 +645,7 @@ void crosscor(vector x, vector y, int n, int m, vector r) {
   // other, transformed back; both are spectra of real signals, so their
   // lines 0..n/2 determine the product.
   if (!forward_of_real(x, n, n, P) || !forward_of_real(y, m, n, Q)) return;
-  for (int i = 1; i <= n / 2 + 1; ++i) P[i] = cmul(P[i], {Q[i].re, -Q[i].im});
+  for (int i = 1; i <= n / 2 + 1; ++i) P[i] = product(P[i], {Q[i].re, -Q[i].im});
   if (!inverse_to_real(P, n, r)) return;
   // A signal of zero energy is uncorrelated with anything: r = 0 rather than
   // 0 / 0. A NaN sample makes its energy NaN, and every lag NaN with it.
@@ -658,7 +662,7 @@ void convolve(vector x, vector y, int n, vector z) {
   detail::owned<cvector> P(n / 2 + 1), Q(n / 2 + 1);
   if (!P || !Q) return;
   if (!forward_of_real(x, n, n, P) || !forward_of_real(y, n, n, Q)) return;
-  for (int i = 1; i <= n / 2 + 1; ++i) P[i] = cmul(P[i], Q[i]);
+  for (int i = 1; i <= n / 2 + 1; ++i) P[i] = product(P[i], Q[i]);
   inverse_to_real(P, n, z);
 }
 

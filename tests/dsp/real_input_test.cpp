@@ -106,6 +106,26 @@ TEST(RealInput, SpectrumAndInverseAtEveryLength) {
   }
 }
 
+TEST(RealInput, SpectraAboveHalfAreTheConjugateLines) {
+  // spectra mirrors the lines 0..n/2: the upper half must be what the
+  // magnitude and phase of the conjugate lines are, bit for bit, including
+  // negative real lines (phase pi) and vanishing ones (phase 0).
+  const int n = 256;
+  owned<vector> x(randvec(n, -1, 1)), A(n), phi(n), f(n);
+  for (int i = 1; i <= n; i += 4) x[i] = 0;  // lines at multiples of n/4 become special
+  x[2] = x[3] = x[4] = 0.25f;
+  owned<cvector> X(n / 2 + 1);
+  ASSERT_TRUE(detail::forward_of_real(x, n, n, X));
+  spectra(x, n, 1, A, phi, f);
+  for (int k = n / 2 + 1; k < n; ++k) {
+    const complex line = X[n - k + 1];
+    Real mag, phase;
+    detail::spectral_line({line.re, -line.im}, epsilon(), &mag, &phase);
+    EXPECT_EQ(std::memcmp(&mag, &A[k + 1], sizeof mag), 0) << k;
+    EXPECT_EQ(std::memcmp(&phase, &phi[k + 1], sizeof phase), 0) << k << ": " << phase << " " << phi[k + 1];
+  }
+}
+
 TEST(RealInput, ShortSignalIsZeroPadded) {
   // The lines of the first len samples followed by zeros.
   const int n = 64, len = 20;
