@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -319,6 +320,54 @@ void bit_reverse(complex* x, int n) {
   }
 }
 
+#ifdef ZEMIK_DFT_AVX2
+// The same permutation with tiles of 4 by 4 elements (n >= 16), the index
+// split into its top two bits a, middle bits b and low two bits c: the four
+// rows of four elements of a tile are loaded, transposed in registers and
+// stored as the rows of the partner tile. Loading the rows in the order
+// a = 0, 2, 1, 3 leaves each column in the reversed order of a, and column c
+// goes to row rev c.
+// The four rows at base, base + stride, ... loaded in the order 0, 2, 1, 3
+// and transposed: c[k] is the row that goes to row k of the partner tile.
+__attribute__((target("avx2"))) inline void load_tile(const double* base, ptrdiff_t stride,
+                                                      __m256d* c) {
+  const __m256d r0 = _mm256_loadu_pd(base), r1 = _mm256_loadu_pd(base + 2 * stride);
+  const __m256d r2 = _mm256_loadu_pd(base + stride), r3 = _mm256_loadu_pd(base + 3 * stride);
+  const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
+  const __m256d t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
+  // Columns 0, 1, 2, 3 go to rows 0, 2, 1, 3.
+  c[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+  c[2] = _mm256_permute2f128_pd(t1, t3, 0x20);
+  c[1] = _mm256_permute2f128_pd(t0, t2, 0x31);
+  c[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
+__attribute__((target("avx2"))) inline void store_tile(double* base, ptrdiff_t stride,
+                                                       const __m256d* c) {
+  for (int k = 0; k < 4; ++k) _mm256_storeu_pd(base + k * stride, c[k]);
+}
+
+__attribute__((target("avx2"))) void bit_reverse_avx2(complex* x, int n) {
+  int bits = 0;
+  while ((1 << bits) < n) ++bits;
+  const int middle = bits - 4;
+  double* z = reinterpret_cast<double*>(x);  // one complex is 64 bits
+  const ptrdiff_t stride = static_cast<ptrdiff_t>(1) << (bits - 2);
+  for (int b = 0; b < (1 << middle); ++b) {
+    const int rb =
+        middle == 0 ? 0 : static_cast<int>(reverse32(static_cast<unsigned>(b)) >> (32 - middle));
+    if (rb < b) continue;  // the pair of tiles was exchanged at rb
+    __m256d from_b[4], from_rb[4];
+    load_tile(z + 4 * b, stride, from_b);
+    if (rb != b) {
+      load_tile(z + 4 * rb, stride, from_rb);
+      store_tile(z + 4 * b, stride, from_rb);
+    }
+    store_tile(z + 4 * rb, stride, from_b);
+  }
+}
+#endif
+
 // ------------------------------------------------------------- table cache
 // The twiddle tables are kept between calls, so that a transform repeated at
 // one length builds its table once. A table is shared and never changed
@@ -450,7 +499,16 @@ void dft_apply(cvector x, int n, int dir, const complex* tw) {
 #endif
     dif(z, n, tw, n, stage, wide);
   }
+#ifdef ZEMIK_DFT_AVX2
+  // Moving elements gives the same bits whichever way it is done.
+  if (n >= 16 && n <= (1 << 16) && use_avx2()) {
+    bit_reverse_avx2(z, n);
+  } else {
+    bit_reverse(z, n);
+  }
+#else
   bit_reverse(z, n);
+#endif
   if (dir == -1) {
     // Division by n, a power of two, is multiplication by its exact inverse.
     const Real scale = 1 / static_cast<Real>(n);
