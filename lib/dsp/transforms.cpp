@@ -474,6 +474,77 @@ std::shared_ptr<const complex> stage_table(int n, int dir) {
       tables().keep(key, table_cache::table(tw.data(), release_table)));
 }
 
+#ifdef ZEMIK_DFT_AVX2
+// The split steps of the real transforms for the lines k and k + 1 with
+// their partners h - k and h - k - 1 at once, while these four are distinct;
+// the operations of the scalar steps in forward_of_real and inverse_to_real
+// on the same doubles (halving is exact either way; a - b is -(b - a)).
+// Returns the first k left to the scalar step. X is addressed from 0.
+
+__attribute__((target("avx2"))) inline __m256d partner_pair(const complex* p) {
+  // The lines p[0], p[1] in double, in the order p[1], p[0].
+  return _mm256_permute4x64_pd(_mm256_cvtps_pd(_mm_loadu_ps(&p[0].re)), 0x4E);
+}
+
+__attribute__((target("avx2"))) int split_forward_avx2(complex* X, int h, const double* u) {
+  const __m256d half = _mm256_set1_pd(0.5), odd_sign = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
+  int k = 1;
+  for (; 2 * (k + 1) < h; k += 2) {
+    const __m256d a = _mm256_cvtps_pd(_mm_loadu_ps(&X[k].re));
+    const __m256d b = partner_pair(X + h - k - 1);
+    const __m256d p = _mm256_add_pd(a, b), m = _mm256_sub_pd(a, b);
+    const __m256d e = _mm256_mul_pd(_mm256_blend_pd(p, m, 0xA), half);  // er ei
+    // ore oim = (ai + bi) / 2, -(ar - br) / 2
+    const __m256d o = _mm256_xor_pd(
+        _mm256_mul_pd(_mm256_permute_pd(_mm256_blend_pd(m, p, 0xA), 0x5), half), odd_sign);
+    const __m256d w = _mm256_loadu_pd(u + 2 * k);
+    const __m256d t = _mm256_addsub_pd(_mm256_mul_pd(o, _mm256_movedup_pd(w)),
+                                       _mm256_mul_pd(_mm256_permute_pd(o, 0x5), _mm256_permute_pd(w, 0xF)));
+    _mm_storeu_ps(&X[k].re, _mm256_cvtpd_ps(_mm256_add_pd(e, t)));
+    const __m256d d = _mm256_xor_pd(_mm256_sub_pd(e, t), odd_sign);  // er - tr, ti - ei
+    _mm_storeu_ps(&X[h - k - 1].re, _mm256_cvtpd_ps(_mm256_permute4x64_pd(d, 0x4E)));
+  }
+  return k;
+}
+
+__attribute__((target("avx2"))) int split_inverse_avx2(complex* X, int h, const double* u) {
+  const __m256d half = _mm256_set1_pd(0.5), odd_sign = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
+  const __m256d even_sign = _mm256_setr_pd(-0.0, 0.0, -0.0, 0.0);
+  int k = 1;
+  for (; 2 * (k + 1) < h; k += 2) {
+    const __m256d a = _mm256_cvtps_pd(_mm_loadu_ps(&X[k].re));
+    const __m256d b = partner_pair(X + h - k - 1);
+    const __m256d p = _mm256_add_pd(a, b), m = _mm256_sub_pd(a, b);
+    const __m256d e = _mm256_mul_pd(_mm256_blend_pd(p, m, 0xA), half);  // er ei
+    const __m256d d = _mm256_mul_pd(_mm256_blend_pd(m, p, 0xA), half);  // dr di
+    const __m256d w = _mm256_loadu_pd(u + 2 * k);
+    // ore oim = wr dr + wi di, wr di - wi dr
+    const __m256d o = _mm256_addsub_pd(
+        _mm256_mul_pd(d, _mm256_movedup_pd(w)),
+        _mm256_xor_pd(_mm256_mul_pd(_mm256_permute_pd(d, 0x5), _mm256_permute_pd(w, 0xF)),
+                      _mm256_set1_pd(-0.0)));
+    const __m256d io = _mm256_xor_pd(_mm256_permute_pd(o, 0x5), even_sign);  // -oim ore
+    _mm_storeu_ps(&X[k].re, _mm256_cvtpd_ps(_mm256_add_pd(e, io)));
+    const __m256d c = _mm256_xor_pd(_mm256_sub_pd(e, io), odd_sign);  // er + oim, ore - ei
+    _mm_storeu_ps(&X[h - k - 1].re, _mm256_cvtpd_ps(_mm256_permute4x64_pd(c, 0x4E)));
+  }
+  return k;
+}
+#endif
+
+// The first line left to the scalar split step: 1, or past the lines that
+// the vector kernel took.
+int split_vector(complex* X, int h, const double* u, bool forward) {
+#ifdef ZEMIK_DFT_AVX2
+  if (use_avx2()) return forward ? split_forward_avx2(X, h, u) : split_inverse_avx2(X, h, u);
+#endif
+  (void)X;
+  (void)h;
+  (void)u;
+  (void)forward;
+  return 1;
+}
+
 }  // namespace
 
 namespace detail {
@@ -562,7 +633,7 @@ bool forward_of_real(vector x, int len, int n, cvector X) {
   X[1] = {z0.re + z0.im, 0};
   X[h + 1] = {z0.re - z0.im, 0};
   const double* u = w.get();
-  for (int k = 1; 2 * k <= h; ++k) {
+  for (int k = split_vector(X.data(), h, u, true); 2 * k <= h; ++k) {
     const complex a = X[k + 1], b = X[h - k + 1];
     const double er = (to_double(a.re) + to_double(b.re)) / 2;
     const double ei = (to_double(a.im) - to_double(b.im)) / 2;
@@ -593,7 +664,7 @@ bool inverse_to_real(cvector X, int n, vector z) {
   const double x0 = to_double(X[1].re), xh = to_double(X[h + 1].re);
   X[1] = {to_real((x0 + xh) / 2), to_real((x0 - xh) / 2)};
   const double* u = w.get();
-  for (int k = 1; 2 * k <= h; ++k) {
+  for (int k = split_vector(X.data(), h, u, false); 2 * k <= h; ++k) {
     const complex a = X[k + 1], b = X[h - k + 1];
     const double er = (to_double(a.re) + to_double(b.re)) / 2;
     const double ei = (to_double(a.im) - to_double(b.im)) / 2;

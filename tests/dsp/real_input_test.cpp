@@ -126,6 +126,26 @@ TEST(RealInput, SpectraAboveHalfAreTheConjugateLines) {
   }
 }
 
+TEST(RealInput, VectorAndPortableStepsGiveTheSameBits) {
+  // The split steps and butterflies of the widest kernels against the
+  // portable ones, forward and back, at lengths around the vector blocks.
+  for (int n : {2, 4, 8, 16, 32, 64, 1024, 1 << 15}) {
+    SCOPED_TRACE(testing::Message() << "n = " << n);
+    owned<vector> x(randvec(n, -1, 1)), z1(n), z2(n);
+    owned<cvector> X1(n / 2 + 1), X2(n / 2 + 1);
+    detail::dft_portable_only = true;
+    ASSERT_TRUE(detail::forward_of_real(x, n, n, X1));
+    detail::dft_portable_only = false;
+    ASSERT_TRUE(detail::forward_of_real(x, n, n, X2));
+    EXPECT_EQ(std::memcmp(&X1[1], &X2[1], sizeof(complex) * static_cast<size_t>(n / 2 + 1)), 0);
+    detail::dft_portable_only = true;
+    ASSERT_TRUE(detail::inverse_to_real(X1, n, z1));
+    detail::dft_portable_only = false;
+    ASSERT_TRUE(detail::inverse_to_real(X2, n, z2));
+    EXPECT_EQ(std::memcmp(&z1[1], &z2[1], sizeof(Real) * static_cast<size_t>(n)), 0);
+  }
+}
+
 TEST(RealInput, ShortSignalIsZeroPadded) {
   // The lines of the first len samples followed by zeros.
   const int n = 64, len = 20;

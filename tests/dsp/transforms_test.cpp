@@ -102,8 +102,9 @@ bool same_bits(complex a, complex b) { return std::memcmp(&a, &b, sizeof a) == 0
 
 // ---- the plain loops of the transform, written out as documented: one
 // butterfly group after another, the twiddle of element i of a group being
-// the i-th power chosen for that stage, the arithmetic through cadd, csub
-// and cmul, the reversal of each index built bit by bit.
+// the i-th power chosen for that stage, the sum and difference through cadd
+// and csub, the twiddle product as four single-precision products and their
+// difference and sum, the reversal of each index built bit by bit.
 void plain_dft(cvector x, int n, int dir) {
   owned<cvector> tw(n);
   detail::dft_twiddles(n, dir, tw);
