@@ -147,13 +147,13 @@ void dft_twiddles(int n, int dir, cvector tw);
 void dft_apply(cvector x, int n, int dir, const complex* tw);
 
 // dft_apply with the table of dft_twiddles for n and dir, made once and
-// shared by later calls from any thread; false, with x untouched, when the table
-// could not be had.
+// shared by later calls from any thread; false, with x untouched, when the
+// table could not be had.
 bool dft_work(cvector x, int n, int dir);
 
 // The lines 0..n/2 of the forward transform of the real vector x(1..len),
-// zero up to n (n a power of two), in X(1..n/2+1), through the
-// complex transform of length n/2; false when a table could not be had.
+// zero up to n (n a power of two), in X(1..n/2+1), through the complex
+// transform of length n/2; false when a table could not be had.
 bool forward_of_real(vector x, int len, int n, cvector X);
 
 // The real vector z(1..n) whose spectrum has the lines 0..n/2 in X(1..n/2+1)

@@ -461,6 +461,7 @@ void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
 // m + 1 (lms, argument 6). The outputs of spectra, crosscor, convolve and
 // freqrsp may share storage with their inputs. Twiddle tables are kept
 // between calls (for the few lengths used last, safe for concurrent calls);
+// a butterfly forms its twiddle product from four single-precision products;
 // real signals are transformed as complex signals of half the length.
 // crosscor gives 0 at every lag when a signal has zero energy; a NaN sample
 // gives NaN. fir integrates coefficients 1..25 by Simpson's rule with 100
