@@ -1,5 +1,6 @@
-// Timings of the Fourier transform in one and two dimensions and of circular
-// convolution, beside FFTW's single-precision transforms (plans made with
+// Timings of the Fourier transform in one and two dimensions, of the spectrum
+// of a real signal and of circular convolution, beside FFTW's single-precision
+// transforms (complex, and real-to-complex for real signals; plans made with
 // FFTW_ESTIMATE outside the timed loop) and Eigen's FFT<float>, on the same
 // data; and of ARMA identification from a long record.
 #include <benchmark/benchmark.h>
@@ -94,8 +95,37 @@ void BM_fftw2(benchmark::State& state) {
   fftwf_free(x);
 }
 
-// Circular convolution of two real signals: ours, and the same three
-// transforms and product through FFTW.
+// The spectrum of a real signal: spectra (magnitudes and phases of all n
+// lines), and FFTW's real-to-complex transform of the same signal (lines
+// 0..n/2, without magnitudes and phases).
+void BM_spectra(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  owned<vector> x(randvec(n, -1, 1)), A(n), phi(n), f(n);
+  for (auto _ : state) {
+    spectra(x, n, 1, A, phi, f);
+    benchmark::DoNotOptimize(A[1]);
+  }
+}
+
+void BM_fftw_r2c(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  owned<vector> x(randvec(n, -1, 1));
+  auto* in = static_cast<float*>(fftwf_malloc(sizeof(float) * static_cast<size_t>(n)));
+  auto* out = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * static_cast<size_t>(n / 2 + 1)));
+  const fftwf_plan p = fftwf_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
+  for (auto _ : state) {
+    std::memcpy(in, &x[1], sizeof(float) * static_cast<size_t>(n));
+    fftwf_execute(p);
+    benchmark::DoNotOptimize(out[0][0]);
+  }
+  fftwf_destroy_plan(p);
+  fftwf_free(in);
+  fftwf_free(out);
+}
+
+// Circular convolution of two real signals: ours, and the same two forward
+// real-to-complex transforms, product and complex-to-real inverse through
+// FFTW.
 void BM_convolve(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   owned<vector> x(randvec(n, -1, 1)), y(randvec(n, -1, 1)), z(n);
@@ -107,32 +137,30 @@ void BM_convolve(benchmark::State& state) {
 
 void BM_fftw_convolve(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  const int h = n / 2 + 1;
   owned<vector> x(randvec(n, -1, 1)), y(randvec(n, -1, 1)), z(n);
-  const size_t bytes = sizeof(fftwf_complex) * static_cast<size_t>(n);
-  auto* P = static_cast<fftwf_complex*>(fftwf_malloc(bytes));
-  auto* Q = static_cast<fftwf_complex*>(fftwf_malloc(bytes));
-  const fftwf_plan fp = fftwf_plan_dft_1d(n, P, P, FFTW_FORWARD, FFTW_ESTIMATE);
-  const fftwf_plan fq = fftwf_plan_dft_1d(n, Q, Q, FFTW_FORWARD, FFTW_ESTIMATE);
-  const fftwf_plan bp = fftwf_plan_dft_1d(n, P, P, FFTW_BACKWARD, FFTW_ESTIMATE);
+  auto* a = static_cast<float*>(fftwf_malloc(sizeof(float) * static_cast<size_t>(n)));
+  auto* P = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * static_cast<size_t>(h)));
+  auto* Q = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * static_cast<size_t>(h)));
+  const fftwf_plan fp = fftwf_plan_dft_r2c_1d(n, a, P, FFTW_ESTIMATE);
+  const fftwf_plan fq = fftwf_plan_dft_r2c_1d(n, a, Q, FFTW_ESTIMATE);
+  const fftwf_plan bp = fftwf_plan_dft_c2r_1d(n, P, a, FFTW_ESTIMATE);
   for (auto _ : state) {
-    for (int i = 0; i < n; ++i) {
-      P[i][0] = x[i + 1];
-      P[i][1] = 0;
-      Q[i][0] = y[i + 1];
-      Q[i][1] = 0;
-    }
+    std::memcpy(a, &x[1], sizeof(float) * static_cast<size_t>(n));
     fftwf_execute(fp);
+    std::memcpy(a, &y[1], sizeof(float) * static_cast<size_t>(n));
     fftwf_execute(fq);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < h; ++i) {
       const float re = P[i][0] * Q[i][0] - P[i][1] * Q[i][1];
       P[i][1] = P[i][0] * Q[i][1] + P[i][1] * Q[i][0];
       P[i][0] = re;
     }
-    fftwf_execute(bp);
-    for (int i = 0; i < n; ++i) z[i + 1] = P[i][0] / static_cast<float>(n);
+    fftwf_execute(bp);  // destroys P
+    for (int i = 0; i < n; ++i) z[i + 1] = a[i] / static_cast<float>(n);
     benchmark::DoNotOptimize(z[1]);
   }
   for (fftwf_plan p : {fp, fq, bp}) fftwf_destroy_plan(p);
+  fftwf_free(a);
   fftwf_free(P);
   fftwf_free(Q);
 }
@@ -148,13 +176,21 @@ void BM_getarma(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_dft)->Arg(1 << 10)->Arg(1 << 14)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20);
-BENCHMARK(BM_fftw)->Arg(1 << 10)->Arg(1 << 14)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20);
-BENCHMARK(BM_eigen_fft)->Arg(1 << 10)->Arg(1 << 14)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20);
+// The lengths of the comparison: frames of a few hundred to a few thousand
+// samples, and long records.
+void lengths(benchmark::internal::Benchmark* b) {
+  for (int k : {8, 10, 12, 14, 16, 18, 20}) b->Arg(1 << k);
+}
+
+BENCHMARK(BM_dft)->Apply(lengths);
+BENCHMARK(BM_fftw)->Apply(lengths);
+BENCHMARK(BM_eigen_fft)->Apply(lengths);
 BENCHMARK(BM_dft2)->Arg(256)->Arg(512)->Arg(1024);
 BENCHMARK(BM_fftw2)->Arg(256)->Arg(512)->Arg(1024);
-BENCHMARK(BM_convolve)->Arg(1 << 16);
-BENCHMARK(BM_fftw_convolve)->Arg(1 << 16);
+BENCHMARK(BM_spectra)->Arg(1 << 10)->Arg(1 << 16);
+BENCHMARK(BM_fftw_r2c)->Arg(1 << 10)->Arg(1 << 16);
+BENCHMARK(BM_convolve)->Arg(1 << 10)->Arg(1 << 16);
+BENCHMARK(BM_fftw_convolve)->Arg(1 << 10)->Arg(1 << 16);
 BENCHMARK(BM_getarma)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -144,15 +144,22 @@ void dft_twiddles(int n, int dir, cvector tw);
 
 // The transform of x in place without argument checks, with the twiddles
 // made by dft_twiddles for the same n and dir; dir = -1 scales by 1/n.
-void dft_apply(cvector x, int n, int dir, cvector tw);
+void dft_apply(cvector x, int n, int dir, const complex* tw);
 
-// dft_twiddles and dft_apply with a work table of its own; false, with x
-// untouched, when the table could not be had.
+// dft_apply with the table of dft_twiddles for n and dir, made once and
+// shared by later calls from any thread; false, with x untouched, when the
+// table could not be had.
 bool dft_work(cvector x, int n, int dir);
 
-// The vector (x(i), 0) for i = 1..len, zero up to n, transformed forward in
-// X; false when the work could not be had.
+// The lines 0..n/2 of the forward transform of the real vector x(1..len),
+// zero up to n (n a power of two), in X(1..n/2+1), through the complex
+// transform of length n/2; false when a table could not be had.
 bool forward_of_real(vector x, int len, int n, cvector X);
+
+// The real vector z(1..n) whose spectrum has the lines 0..n/2 in X(1..n/2+1)
+// and their conjugates above: the inverse transform, scaled by 1/n. X is
+// overwritten; false, with z untouched, when a table could not be had.
+bool inverse_to_real(cvector X, int n, vector z);
 
 // Magnitude and phase of a spectral line: the phase in (-pi, pi], 0 where the
 // magnitude is not above small.

@@ -581,10 +581,21 @@ void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
 // ------------------------------------- Fourier transform, spectra, filters
 // Lengths of transforms are powers of two: another length is reported (code
 // 300) and leaves every output untouched, as does a count below its minimum
-// where no result is defined (arma, getarma and lms then return 0). The
-// outputs of spectra, crosscor, convolve and freqrsp may share storage with
-// their inputs. getarma returns the root of the sum of squared equation
-// errors; lms returns the error d - y.
+// where no result is defined (arma, getarma and lms then return 0), and a
+// direction other than 1 or -1 (dft, dft2). Counts whose arrays would pass
+// the largest int are reported as out of range and leave the outputs alone:
+// 2m + 1 (fir, argument 3), m + n + 1 (arma, argument 4; getarma, code 302),
+// m + 1 (lms, argument 6). The outputs of spectra, crosscor, convolve and
+// freqrsp may share storage with their inputs. Twiddle tables are kept
+// between calls (for the few lengths used last, safe for concurrent calls);
+// a butterfly forms its twiddle product from four single-precision products;
+// real signals are transformed as complex signals of half the length.
+// crosscor gives 0 at every lag when a signal has zero energy; a NaN sample
+// gives NaN. fir integrates coefficients 1..25 by Simpson's rule with 100
+// intervals, and those beyond 25 all on one grid: the smallest power of two
+// k >= 128 with k >= 4m intervals (four per half period of cos(m pi f)), A
+// sampled there once. getarma returns the root of the sum of squared
+// equation errors; lms returns the error d - y.
 
 void dft(cvector x, int n, int dir);
 void dft2(cmatrix X, int m, int n, int dir);

@@ -1,5 +1,6 @@
 // Windowed FIR design, measured frequency response, ARMA filtering and least-
 // squares identification, and the LMS adaptive filter.
+#include <climits>
 #include <cmath>
 
 #include "internal.h"
@@ -16,23 +17,58 @@ constexpr Real pi = 3.1415927f;
 Real cosine(Real t) { return to_real(std::cos(to_double(t))); }
 
 // The Fourier cosine coefficient a(i) = integral over [0, 1] of A(f) cos(i pi f)
-// df by Simpson's rule with k intervals (k even).
-Real cosine_coefficient(realfun A, int i, int k) {
-  const Real h = k == 100 ? 0.01f : 1 / static_cast<Real>(k);
+// df by Simpson's rule with 100 intervals of step h = 0.01, from the samples
+// s(j) = A(j h), j = 0..100 (j h formed in single precision).
+Real cosine_coefficient(const Real* s, int i) {
+  const Real h = 0.01f;
   const Real w = pi * static_cast<Real>(i);
-  Real s = A(0) + A(1) * cosine(w);
-  for (int j = 1; j < k; ++j) {
+  Real sum = s[0] + s[100] * cosine(w);
+  for (int j = 1; j < 100; ++j) {
     const Real fj = static_cast<Real>(j) * h;
     const Real c = j % 2 == 1 ? 4 : 2;
-    s = s + c * A(fj) * cosine(w * fj);
+    sum = sum + c * s[j] * cosine(w * fj);
   }
-  return s * h / 3;
+  return sum * h / 3;
 }
 
-// Simpson intervals for coefficient i: 100 resolve cos(i pi f) for i up to
-// 50; beyond, 100 intervals alias it (for i = 100 every node sits on an
-// extremum), so at least four intervals per half period are used.
-int intervals(int i) { return i <= 50 ? 100 : 4 * i; }
+// Coefficients up to this one take Simpson's rule with the 100 intervals of
+// step 0.01: at least four intervals per half period of cos(i pi f).
+constexpr int coarse_last = 25;
+
+// The cosine coefficients a(i) for i = coarse_last + 1 .. m, into a(i): all
+// by Simpson's rule on one grid of k intervals, k the smallest power of two
+// with at least four intervals per half period of cos(m pi f), so that A is
+// sampled once, k + 1 times. The sums for every i at once are the lines of
+// the transform of length 2k of the weighted samples extended evenly,
+// g(j) = g(2k - j): the line i is g(0) + (-1)^i g(k) + 2 sum over j = 1..k-1
+// of g(j) cos(i pi j / k). False when the work space could not be had.
+bool fine_coefficients(realfun A, int m, vector a) {
+  long long k = 128;
+  while (k < 4LL * m) k *= 2;
+  const long long n = 2 * k;
+  if (n > INT_MAX / 2) {
+    // No vector of that many Reals can be indexed: reported as the
+    // allocator reports a block it cannot give.
+    reporterr(101, "vec", 0, static_cast<Real>(n * static_cast<long long>(sizeof(Real))), "");
+    return false;
+  }
+  const int K = static_cast<int>(k), N = static_cast<int>(n);
+  detail::owned<vector> g(N);
+  detail::owned<cvector> G(K + 1);
+  if (!g || !G) return false;
+  const Real h = 1 / static_cast<Real>(K);  // exact: K is a power of two
+  g[1] = A(0);
+  g[K + 1] = A(1);
+  // Simpson's weights 4 (odd j) and 2 (even j), halved for the two copies.
+  for (int j = 1; j < K; ++j) {
+    const Real c = j % 2 == 1 ? 2 : 1;
+    g[j + 1] = c * A(static_cast<Real>(j) * h);
+    g[N - j + 1] = g[j + 1];
+  }
+  if (!detail::forward_of_real(g, N, N, G)) return false;
+  for (int i = coarse_last + 1; i <= m; ++i) a[i] = G[i + 1].re * h / 3;
+  return true;
+}
 
 // One step of the ARMA filter on its state p (see arma).
 Real arma_step(Real x, vector theta, vector p, int m, int n) {
@@ -49,17 +85,31 @@ Real arma_step(Real x, vector theta, vector p, int m, int n) {
 }  // namespace
 
 void fir(realfun A, int m, vector b) {
-  if (detail::bad_count(m, 0, "fir", 3)) return;  // b has no element to write
+  // b has no element to write for m < 0; nor can it hold 2m + 1 elements
+  // when that count passes the largest int.
+  if (detail::report_first("fir", {detail::at_least(m, 0, 3),
+                                   {2LL * m + 1 > INT_MAX, 3, m}}))
+    return;
   // Centre: the mean of A at the 100 points k / 99.
   const Real step = 1 / static_cast<Real>(99);
   Real sum = 0;
   for (int k = 0; k < 100; ++k) sum = sum + A(static_cast<Real>(k) * step);
   b[m + 1] = sum / 100;
+  // A at the 101 nodes of the coarse rule, once for every coefficient; the
+  // coefficients beyond coarse_last on their fine grid.
+  Real coarse[101];
+  if (m > 0) {
+    coarse[0] = A(0);
+    for (int j = 1; j < 100; ++j) coarse[j] = A(static_cast<Real>(j) * 0.01f);
+    coarse[100] = A(1);
+  }
+  detail::owned<vector> fine(m > coarse_last ? m : 1);
+  if (!fine || (m > coarse_last && !fine_coefficients(A, m, fine))) return;
   // The other coefficients weighted by the Hamming window, symmetric about
   // the centre, which gives the filter a linear phase.
   for (int i = 1; i <= m; ++i) {
     const Real v = 0.54f + 0.46f * cosine(static_cast<Real>(i) * pi / static_cast<Real>(m));
-    const Real a = cosine_coefficient(A, i, intervals(i));
+    const Real a = i <= coarse_last ? cosine_coefficient(coarse, i) : fine[i];
     b[m + 1 + i] = v * a;
     b[m + 1 - i] = v * a;
   }
@@ -73,7 +123,8 @@ void freqrsp(vector x, vector y, int n, Real fs, vector A, vector phi, vector f)
     reporterr(300, "spectra", 0, 0, "");
     return;
   }
-  detail::owned<cvector> X(n), Y(n);
+  // The lines 0..n/2 of both spectra; the lines above are their conjugates.
+  detail::owned<cvector> X(n / 2 + 1), Y(n / 2 + 1);
   if (!X || !Y || !detail::forward_of_real(x, n, n, X) || !detail::forward_of_real(y, n, n, Y))
     return;
   const Real small = epsilon();
@@ -82,8 +133,10 @@ void freqrsp(vector x, vector y, int n, Real fs, vector A, vector phi, vector f)
   const Real degree = 0.017453292f;
   for (int i = 1; i <= n; ++i) {
     Real ax, px, ay, py;
-    detail::spectral_line(X[i], small, &ax, &px);
-    detail::spectral_line(Y[i], small, &ay, &py);
+    const int k = i - 1, line = 2 * k <= n ? k + 1 : n - k + 1;
+    const Real sign = 2 * k <= n ? 1 : -1;
+    detail::spectral_line({X[line].re, sign * X[line].im}, small, &ax, &px);
+    detail::spectral_line({Y[line].re, sign * Y[line].im}, small, &ay, &py);
     A[i] = ay / (ax > floor ? ax : floor);
     Real d = (py - px) / degree;
     while (d < -180) d = d + 360;
@@ -94,7 +147,9 @@ void freqrsp(vector x, vector y, int n, Real fs, vector A, vector phi, vector f)
 }
 
 Real arma(Real x, vector theta, vector p, int m, int n) {
-  if (detail::report_first("arma", {detail::at_least(m, 0, 4), detail::at_least(n, 0, 5)}))
+  // theta and p hold m + n + 1 elements, a count that must fit an int.
+  if (detail::report_first("arma", {detail::at_least(m, 0, 4), detail::at_least(n, 0, 5),
+                                    {1LL + m + n > INT_MAX, 4, m}}))
     return 0;
   return arma_step(x, theta, p, m, n);
 }
@@ -102,11 +157,13 @@ Real arma(Real x, vector theta, vector p, int m, int n) {
 Real getarma(vector x, vector y, int N, int m, int n, vector theta) {
   const bool bad = detail::report_first("getarma",
                                         {detail::at_least(m, 0, 4), detail::at_least(n, 0, 5)});
-  const int r = m + n + 1;
-  if (N < r) reporterr(302, "getarma", 1, 0, "");
-  // Without a model order or a single equation there is nothing to fit. Fewer
-  // equations than parameters (after a continue) give the minimum-norm fit.
-  if (bad || N < 1) return 0;
+  const long long parameters = 1LL + m + n;
+  if (N < parameters) reporterr(302, "getarma", 1, 0, "");
+  // Without a model order or a single equation there is nothing to fit, nor
+  // with more parameters than an int counts. Fewer equations than parameters
+  // (after a continue) give the minimum-norm fit.
+  if (bad || N < 1 || parameters > INT_MAX) return 0;
+  const int r = static_cast<int>(parameters);
   // The regression matrix with zero initial conditions: row i holds
   // -y(i-1) .. -y(i-m) and x(i) .. x(i-n), zero before the first sample.
   detail::owned<matrix> G(N, r);
@@ -127,8 +184,9 @@ Real getarma(vector x, vector y, int N, int m, int n, vector theta) {
 }
 
 Real lms(Real x, Real d, vector s, vector w, Real mu, int m) {
-  detail::report_first("lms", {{mu <= 0, 5, mu}, detail::at_least(m, 0, 6)});
-  if (m < 0) return 0;
+  // s and w hold m + 1 elements, a count that must fit an int.
+  detail::report_first("lms", {{mu <= 0, 5, mu}, detail::at_least(m, 0, 6), {m == INT_MAX, 6, m}});
+  if (m < 0 || m == INT_MAX) return 0;
   // The regressor is (x(k), x(k-1), ..., x(k-m)). The filter step shifts the
   // history so that s(2..m+1) then holds its first m entries; only the
   // oldest, x(k-m), leaves the history and is kept aside.

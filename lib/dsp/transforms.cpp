@@ -1,6 +1,12 @@
 // The radix-2 Fourier transform in one and two dimensions, magnitude and
 // phase spectra, circular cross-correlation and circular convolution.
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <mutex>
 
 #include "internal.h"
 
@@ -29,17 +35,18 @@ constexpr int cache_block = 4096;
 
 // ---------------------------------------------------------------- butterflies
 // One butterfly of decimation in frequency: a + b stays at a, (a - b) u goes
-// to b. The sum and difference are single-precision operations; the product
-// with the twiddle u is formed as cmul forms it, in double, where the products
-// of two Reals are exact, and each part is rounded once to a Real.
+// to b. Every operation is one single-precision operation: the complex
+// product (dr + i di)(ur + i ui) is dr ur - di ui and dr ui + di ur, each
+// product rounded and then their difference or sum (never fused into one
+// rounding, so that the vector kernels give the same bits).
 
 inline void butterfly(complex* a, complex* b, complex u) {
   const Real ar = a->re, ai = a->im, br = b->re, bi = b->im;
   const Real dr = ar - br, di = ai - bi;
   a->re = ar + br;
   a->im = ai + bi;
-  b->re = to_real(to_double(dr) * to_double(u.re) - to_double(di) * to_double(u.im));
-  b->im = to_real(to_double(dr) * to_double(u.im) + to_double(di) * to_double(u.re));
+  b->re = dr * u.re - di * u.im;
+  b->im = dr * u.im + di * u.re;
 }
 
 // The butterflies of one stage over a block of len elements: in each group
@@ -50,45 +57,119 @@ void stage_portable(complex* x, int len, int h, const complex* t) {
 }
 
 #ifdef ZEMIK_DFT_AVX2
-// The product (dr + i di)(ur + i ui) of two pairs of Reals, each widened to
-// double, where the products are exact; one addsub forms dr ur - di ui and
-// di ur + dr ui, each rounded once back to a Real, as in butterfly.
-__attribute__((target("avx2"))) inline __m128 twiddled(__m128 d4, __m128 u4) {
-  const __m256d d = _mm256_cvtps_pd(d4);        // dr0 di0 dr1 di1
-  const __m256d w = _mm256_cvtps_pd(u4);        // ur0 ui0 ur1 ui1
-  const __m256d wr = _mm256_movedup_pd(w);      // ur ur
-  const __m256d wi = _mm256_permute_pd(w, 0xF);  // ui ui
-  const __m256d ds = _mm256_permute_pd(d, 0x5);  // di dr
-  return _mm256_cvtpd_ps(_mm256_addsub_pd(_mm256_mul_pd(d, wr), _mm256_mul_pd(ds, wi)));
+// The products (dr + i di)(ur + i ui) of two or four pairs: dr ur and di ur
+// from the duplicated real parts, di ui and dr ui from the duplicated
+// imaginary parts and the swapped differences; addsub forms dr ur - di ui
+// and di ur + dr ui, the operations of butterfly (a sum does not depend on
+// the order of its terms).
+__attribute__((target("avx2"))) inline __m128 twiddled(__m128 d, __m128 u) {
+  const __m128 ds = _mm_shuffle_ps(d, d, 0xB1);  // di dr
+  return _mm_addsub_ps(_mm_mul_ps(d, _mm_moveldup_ps(u)), _mm_mul_ps(ds, _mm_movehdup_ps(u)));
 }
 
-// The same stage two butterflies at a time; every element goes through the
-// operations of stage_portable. With h = 1 the two butterflies come from
-// neighbouring groups, otherwise from one group.
+__attribute__((target("avx2"))) inline __m256 twiddled(__m256 d, __m256 u) {
+  const __m256 ds = _mm256_permute_ps(d, 0xB1);
+  return _mm256_addsub_ps(_mm256_mul_ps(d, _mm256_moveldup_ps(u)),
+                          _mm256_mul_ps(ds, _mm256_movehdup_ps(u)));
+}
+
+// The same stage several butterflies at a time; every element goes through
+// the operations of stage_portable. With h = 1 two butterflies come from
+// neighbouring groups, with h = 2 from one group, and from h = 4 on four
+// from one group.
 __attribute__((target("avx2"))) void stage_avx2(complex* x, int len, int h, const complex* t) {
   float* z = &x[0].re;
+  const float* u = &t[0].re;
   if (h == 1) {
-    const __m128 u = _mm_setr_ps(t[0].re, t[0].im, t[0].re, t[0].im);
+    const __m128 w = _mm_setr_ps(t[0].re, t[0].im, t[0].re, t[0].im);
     for (int s = 0; s < len; s += 4) {
       const __m128 lo = _mm_loadu_ps(z + 2 * s);      // a0 b0
       const __m128 hi = _mm_loadu_ps(z + 2 * s + 4);  // a1 b1
       const __m128 a = _mm_movelh_ps(lo, hi), b = _mm_movehl_ps(hi, lo);
-      const __m128 sum = _mm_add_ps(a, b), prod = twiddled(_mm_sub_ps(a, b), u);
+      const __m128 sum = _mm_add_ps(a, b), prod = twiddled(_mm_sub_ps(a, b), w);
       _mm_storeu_ps(z + 2 * s, _mm_movelh_ps(sum, prod));
       _mm_storeu_ps(z + 2 * s + 4, _mm_movehl_ps(prod, sum));
     }
     return;
   }
-  const float* u = &t[0].re;
+  if (h == 2) {
+    const __m128 w = _mm_loadu_ps(u);
+    for (int s = 0; s < len; s += 4) {
+      const __m128 va = _mm_loadu_ps(z + 2 * s);
+      const __m128 vb = _mm_loadu_ps(z + 2 * s + 4);
+      _mm_storeu_ps(z + 2 * s, _mm_add_ps(va, vb));
+      _mm_storeu_ps(z + 2 * s + 4, twiddled(_mm_sub_ps(va, vb), w));
+    }
+    return;
+  }
   for (int s = 0; s < len; s += 2 * h) {
     float* a = z + 2 * s;
     float* b = z + 2 * (s + h);
-    for (int i = 0; i < h; i += 2) {
-      const __m128 va = _mm_loadu_ps(a + 2 * i);
-      const __m128 vb = _mm_loadu_ps(b + 2 * i);
-      _mm_storeu_ps(a + 2 * i, _mm_add_ps(va, vb));
-      _mm_storeu_ps(b + 2 * i, twiddled(_mm_sub_ps(va, vb), _mm_loadu_ps(u + 2 * i)));
+    for (int i = 0; i < h; i += 4) {
+      const __m256 va = _mm256_loadu_ps(a + 2 * i);
+      const __m256 vb = _mm256_loadu_ps(b + 2 * i);
+      _mm256_storeu_ps(a + 2 * i, _mm256_add_ps(va, vb));
+      _mm256_storeu_ps(b + 2 * i, twiddled(_mm256_sub_ps(va, vb), _mm256_loadu_ps(u + 2 * i)));
     }
+  }
+}
+
+// Two stages in one pass: the stage with half-length h and the stage with
+// half-length q = h / 2 after it, over the four elements i, i + q, i + h,
+// i + h + q of each group of 2h, four such quadruples at a time (q >= 4).
+// The butterflies and their order are those of the two stages.
+__attribute__((target("avx2"))) void stage_pair_avx2(complex* x, int len, int h,
+                                                     const complex* t1, const complex* t2) {
+  float* z = &x[0].re;
+  const int q = h / 2;
+  const float* u1 = &t1[0].re;
+  const float* u2 = &t2[0].re;
+  for (int s = 0; s < len; s += 2 * h) {
+    float* p0 = z + 2 * s;
+    float* p1 = p0 + 2 * q;
+    float* p2 = p0 + 2 * h;
+    float* p3 = p2 + 2 * q;
+    for (int i = 0; i < q; i += 4) {
+      const int o = 2 * i;
+      const __m256 a0 = _mm256_loadu_ps(p0 + o), a1 = _mm256_loadu_ps(p1 + o);
+      const __m256 a2 = _mm256_loadu_ps(p2 + o), a3 = _mm256_loadu_ps(p3 + o);
+      const __m256 b0 = _mm256_add_ps(a0, a2);
+      const __m256 b2 = twiddled(_mm256_sub_ps(a0, a2), _mm256_loadu_ps(u1 + o));
+      const __m256 b1 = _mm256_add_ps(a1, a3);
+      const __m256 b3 = twiddled(_mm256_sub_ps(a1, a3), _mm256_loadu_ps(u1 + 2 * q + o));
+      const __m256 w = _mm256_loadu_ps(u2 + o);
+      _mm256_storeu_ps(p0 + o, _mm256_add_ps(b0, b1));
+      _mm256_storeu_ps(p1 + o, twiddled(_mm256_sub_ps(b0, b1), w));
+      _mm256_storeu_ps(p2 + o, _mm256_add_ps(b2, b3));
+      _mm256_storeu_ps(p3 + o, twiddled(_mm256_sub_ps(b2, b3), w));
+    }
+  }
+}
+
+// The last two stages (h = 2 with twiddles t2, then h = 1 with t1) in one
+// pass, over two groups of four elements at a time (len >= 8).
+__attribute__((target("avx2"))) void stage_tail_avx2(complex* x, int len, const complex* t2,
+                                                     const complex* t1) {
+  float* z = &x[0].re;
+  const __m128 w2 = _mm_loadu_ps(&t2[0].re);
+  const __m256 u2 = _mm256_insertf128_ps(_mm256_castps128_ps256(w2), w2, 1);
+  const __m256 u1 = _mm256_setr_ps(t1[0].re, t1[0].im, t1[0].re, t1[0].im, t1[0].re, t1[0].im,
+                                   t1[0].re, t1[0].im);
+  for (int s = 0; s < len; s += 8) {
+    const __m256 X = _mm256_loadu_ps(z + 2 * s), Y = _mm256_loadu_ps(z + 2 * s + 8);
+    // Stage h = 2: (x0, x1 | y0, y1) with (x2, x3 | y2, y3).
+    const __m256 A = _mm256_permute2f128_ps(X, Y, 0x20), B = _mm256_permute2f128_ps(X, Y, 0x31);
+    const __m256 S = _mm256_add_ps(A, B), P = twiddled(_mm256_sub_ps(A, B), u2);
+    // Stage h = 1: (x0, x2 | y0, y2) with (x1, x3 | y1, y3).
+    const __m256d Sd = _mm256_castps_pd(S), Pd = _mm256_castps_pd(P);
+    const __m256 a = _mm256_castpd_ps(_mm256_unpacklo_pd(Sd, Pd));
+    const __m256 b = _mm256_castpd_ps(_mm256_unpackhi_pd(Sd, Pd));
+    const __m256d S2 = _mm256_castps_pd(_mm256_add_ps(a, b));
+    const __m256d P2 = _mm256_castps_pd(twiddled(_mm256_sub_ps(a, b), u1));
+    const __m256 lo = _mm256_castpd_ps(_mm256_unpacklo_pd(S2, P2));  // x0 x1 | y0 y1
+    const __m256 hi = _mm256_castpd_ps(_mm256_unpackhi_pd(S2, P2));  // x2 x3 | y2 y3
+    _mm256_storeu_ps(z + 2 * s, _mm256_permute2f128_ps(lo, hi, 0x20));
+    _mm256_storeu_ps(z + 2 * s + 8, _mm256_permute2f128_ps(lo, hi, 0x31));
   }
 }
 
@@ -143,15 +224,38 @@ void stage_twiddles(double phi, int h, complex* t) {
 
 // Decimation in frequency of the len elements at x (len a power of two, at
 // least 2); the twiddles of the stage with half-length h are at tw + n - 2h.
-void dif(complex* x, int len, const complex* tw, int n, stage_fn stage) {
+// The stages run in their order; the vector kernels take two of them in one
+// pass where they can, which changes the order of the butterflies only
+// between independent groups.
+void dif(complex* x, int len, const complex* tw, int n, stage_fn stage, bool wide) {
+  auto t = [&](int h) { return tw + (n - 2 * h); };
+#ifdef ZEMIK_DFT_AVX2
+  if (wide && len >= 8) {
+    if (len > cache_block) {
+      const int h = len / 2, q = len / 4;
+      stage_pair_avx2(x, len, h, t(h), t(q));
+      for (int k = 0; k < 4; ++k) dif(x + k * q, q, tw, n, stage, wide);
+      return;
+    }
+    int h = len / 2;
+    for (; h >= 8; h /= 4) stage_pair_avx2(x, len, h, t(h), t(h / 2));
+    if (h == 4) {
+      stage_avx2(x, len, 4, t(4));
+      h = 2;
+    }
+    stage_tail_avx2(x, len, t(2), t(1));
+    return;
+  }
+#endif
+  (void)wide;
   if (len <= cache_block) {
-    for (int h = len / 2; h >= 1; h /= 2) stage(x, len, h, tw + (n - 2 * h));
+    for (int h = len / 2; h >= 1; h /= 2) stage(x, len, h, t(h));
     return;
   }
   const int h = len / 2;
-  stage(x, len, h, tw + (n - len));
-  dif(x, h, tw, n, stage);
-  dif(x + h, h, tw, n, stage);
+  stage(x, len, h, t(h));
+  dif(x, h, tw, n, stage, wide);
+  dif(x + h, h, tw, n, stage, wide);
 }
 
 // The bytes with their bits in reverse order.
@@ -216,11 +320,237 @@ void bit_reverse(complex* x, int n) {
   }
 }
 
+#ifdef ZEMIK_DFT_AVX2
+// The same permutation with tiles of 4 by 4 elements (n >= 16), the index
+// split into its top two bits a, middle bits b and low two bits c: the four
+// rows of four elements of a tile are loaded, transposed in registers and
+// stored as the rows of the partner tile. Loading the rows in the order
+// a = 0, 2, 1, 3 leaves each column in the reversed order of a, and column c
+// goes to row rev c.
+// The four rows at base, base + stride, ... loaded in the order 0, 2, 1, 3
+// and transposed: c[k] is the row that goes to row k of the partner tile.
+__attribute__((target("avx2"))) inline void load_tile(const double* base, ptrdiff_t stride,
+                                                      __m256d* c) {
+  const __m256d r0 = _mm256_loadu_pd(base), r1 = _mm256_loadu_pd(base + 2 * stride);
+  const __m256d r2 = _mm256_loadu_pd(base + stride), r3 = _mm256_loadu_pd(base + 3 * stride);
+  const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
+  const __m256d t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
+  // Columns 0, 1, 2, 3 go to rows 0, 2, 1, 3.
+  c[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+  c[2] = _mm256_permute2f128_pd(t1, t3, 0x20);
+  c[1] = _mm256_permute2f128_pd(t0, t2, 0x31);
+  c[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
+__attribute__((target("avx2"))) inline void store_tile(double* base, ptrdiff_t stride,
+                                                       const __m256d* c) {
+  for (int k = 0; k < 4; ++k) _mm256_storeu_pd(base + k * stride, c[k]);
+}
+
+__attribute__((target("avx2"))) void bit_reverse_avx2(complex* x, int n) {
+  int bits = 0;
+  while ((1 << bits) < n) ++bits;
+  const int middle = bits - 4;
+  double* z = reinterpret_cast<double*>(x);  // one complex is 64 bits
+  const ptrdiff_t stride = static_cast<ptrdiff_t>(1) << (bits - 2);
+  for (int b = 0; b < (1 << middle); ++b) {
+    const int rb =
+        middle == 0 ? 0 : static_cast<int>(reverse32(static_cast<unsigned>(b)) >> (32 - middle));
+    if (rb < b) continue;  // the pair of tiles was exchanged at rb
+    __m256d from_b[4], from_rb[4];
+    load_tile(z + 4 * b, stride, from_b);
+    if (rb != b) {
+      load_tile(z + 4 * rb, stride, from_rb);
+      store_tile(z + 4 * b, stride, from_rb);
+    }
+    store_tile(z + 4 * rb, stride, from_b);
+  }
+}
+#endif
+
+// ------------------------------------------------------------- table cache
+// The twiddle tables are kept between calls, so that a transform repeated at
+// one length builds its table once. A table is shared and never changed
+// after it is made; a call holds its own reference, so a table that leaves
+// the cache while a transform still reads it stays alive until that
+// transform is done. The cache keeps the tables of the few lengths used most
+// recently and releases the rest; what it holds at exit is released with it.
+// Tables are made outside the lock: a failed allocation is reported (and may
+// end the program) without the lock held.
+
+// What a table holds: the stage twiddles of a complex transform in one
+// direction (kind 1 or -1, the direction), or the split twiddles of a real
+// transform (kind 0).
+struct table_key {
+  int n;
+  int kind;
+};
+
+class table_cache {
+ public:
+  using table = std::shared_ptr<const void>;
+
+  table find(table_key key) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    for (slot& s : slots_)
+      if (s.data && s.key.n == key.n && s.key.kind == key.kind) {
+        s.used = ++clock_;
+        return s.data;
+      }
+    return nullptr;
+  }
+
+  // Keeps t unless another thread stored the same table first, whose copy is
+  // then returned instead; the least recently used table makes room.
+  table keep(table_key key, table t) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    slot* oldest = &slots_[0];
+    for (slot& s : slots_) {
+      if (s.data && s.key.n == key.n && s.key.kind == key.kind) {
+        s.used = ++clock_;
+        return s.data;
+      }
+      if (!s.data || (oldest->data && s.used < oldest->used)) oldest = &s;
+    }
+    *oldest = {key, std::move(t), ++clock_};
+    return oldest->data;
+  }
+
+ private:
+  struct slot {
+    table_key key;
+    table data;
+    unsigned long long used;
+  };
+  static constexpr int capacity = 16;
+  std::mutex lock_;
+  slot slots_[capacity] = {};
+  unsigned long long clock_ = 0;
+};
+
+table_cache& tables() {
+  static table_cache cache;
+  return cache;
+}
+
+void release_table(const void* t) { detail::release(const_cast<void*>(t)); }
+
+template <class T>
+std::shared_ptr<const T> typed(std::shared_ptr<const void> t) {
+  return std::shared_ptr<const T>(t, static_cast<const T*>(t.get()));
+}
+
+// The split twiddles of the real transform of length n: w^k = (cos k theta,
+// sin k theta) for k = 0..n/4, theta = -2 pi / n as the transform forms it,
+// kept in double, each from its own cosine and sine.
+std::shared_ptr<const double> split_table(int n) {
+  const table_key key{n, 0};
+  if (auto t = tables().find(key)) return typed<double>(t);
+  const int count = n / 4 + 1;
+  const long long bytes = 2LL * count * static_cast<long long>(sizeof(double));
+  auto* w = static_cast<double*>(detail::allocate(bytes));
+  if (w == nullptr) {
+    // Reported as the allocator of any complex work vector reports it.
+    reporterr(101, "cvec", 0, static_cast<Real>(bytes), "");
+    return nullptr;
+  }
+  const double theta = to_double(static_cast<Real>(-2) * pi / static_cast<Real>(n));
+  for (int k = 0; k < count; ++k) {
+    w[2 * k] = std::cos(k * theta);
+    w[2 * k + 1] = std::sin(k * theta);
+  }
+  return typed<double>(tables().keep(key, table_cache::table(w, release_table)));
+}
+
+// The stage twiddles of dft_twiddles for n and dir, made once and shared by
+// later calls; null, after the allocator's report, when they could not be had.
+std::shared_ptr<const complex> stage_table(int n, int dir) {
+  const table_key key{n, dir};
+  if (auto t = tables().find(key)) return typed<complex>(t);
+  const cvector tw = cvec(n, "");
+  if (!tw) return nullptr;
+  detail::dft_twiddles(n, dir, tw);
+  return typed<complex>(
+      tables().keep(key, table_cache::table(tw.data(), release_table)));
+}
+
+#ifdef ZEMIK_DFT_AVX2
+// The split steps of the real transforms for the lines k and k + 1 with
+// their partners h - k and h - k - 1 at once, while these four are distinct;
+// the operations of the scalar steps in forward_of_real and inverse_to_real
+// on the same doubles (halving is exact either way; a - b is -(b - a)).
+// Returns the first k left to the scalar step. X is addressed from 0.
+
+__attribute__((target("avx2"))) inline __m256d partner_pair(const complex* p) {
+  // The lines p[0], p[1] in double, in the order p[1], p[0].
+  return _mm256_permute4x64_pd(_mm256_cvtps_pd(_mm_loadu_ps(&p[0].re)), 0x4E);
+}
+
+__attribute__((target("avx2"))) int split_forward_avx2(complex* X, int h, const double* u) {
+  const __m256d half = _mm256_set1_pd(0.5), odd_sign = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
+  int k = 1;
+  for (; 2 * (k + 1) < h; k += 2) {
+    const __m256d a = _mm256_cvtps_pd(_mm_loadu_ps(&X[k].re));
+    const __m256d b = partner_pair(X + h - k - 1);
+    const __m256d p = _mm256_add_pd(a, b), m = _mm256_sub_pd(a, b);
+    const __m256d e = _mm256_mul_pd(_mm256_blend_pd(p, m, 0xA), half);  // er ei
+    // ore oim = (ai + bi) / 2, -(ar - br) / 2
+    const __m256d o = _mm256_xor_pd(
+        _mm256_mul_pd(_mm256_permute_pd(_mm256_blend_pd(m, p, 0xA), 0x5), half), odd_sign);
+    const __m256d w = _mm256_loadu_pd(u + 2 * k);
+    const __m256d t = _mm256_addsub_pd(_mm256_mul_pd(o, _mm256_movedup_pd(w)),
+                                       _mm256_mul_pd(_mm256_permute_pd(o, 0x5), _mm256_permute_pd(w, 0xF)));
+    _mm_storeu_ps(&X[k].re, _mm256_cvtpd_ps(_mm256_add_pd(e, t)));
+    const __m256d d = _mm256_xor_pd(_mm256_sub_pd(e, t), odd_sign);  // er - tr, ti - ei
+    _mm_storeu_ps(&X[h - k - 1].re, _mm256_cvtpd_ps(_mm256_permute4x64_pd(d, 0x4E)));
+  }
+  return k;
+}
+
+__attribute__((target("avx2"))) int split_inverse_avx2(complex* X, int h, const double* u) {
+  const __m256d half = _mm256_set1_pd(0.5), odd_sign = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
+  const __m256d even_sign = _mm256_setr_pd(-0.0, 0.0, -0.0, 0.0);
+  int k = 1;
+  for (; 2 * (k + 1) < h; k += 2) {
+    const __m256d a = _mm256_cvtps_pd(_mm_loadu_ps(&X[k].re));
+    const __m256d b = partner_pair(X + h - k - 1);
+    const __m256d p = _mm256_add_pd(a, b), m = _mm256_sub_pd(a, b);
+    const __m256d e = _mm256_mul_pd(_mm256_blend_pd(p, m, 0xA), half);  // er ei
+    const __m256d d = _mm256_mul_pd(_mm256_blend_pd(m, p, 0xA), half);  // dr di
+    const __m256d w = _mm256_loadu_pd(u + 2 * k);
+    // ore oim = wr dr + wi di, wr di - wi dr
+    const __m256d o = _mm256_addsub_pd(
+        _mm256_mul_pd(d, _mm256_movedup_pd(w)),
+        _mm256_xor_pd(_mm256_mul_pd(_mm256_permute_pd(d, 0x5), _mm256_permute_pd(w, 0xF)),
+                      _mm256_set1_pd(-0.0)));
+    const __m256d io = _mm256_xor_pd(_mm256_permute_pd(o, 0x5), even_sign);  // -oim ore
+    _mm_storeu_ps(&X[k].re, _mm256_cvtpd_ps(_mm256_add_pd(e, io)));
+    const __m256d c = _mm256_xor_pd(_mm256_sub_pd(e, io), odd_sign);  // er + oim, ore - ei
+    _mm_storeu_ps(&X[h - k - 1].re, _mm256_cvtpd_ps(_mm256_permute4x64_pd(c, 0x4E)));
+  }
+  return k;
+}
+#endif
+
+// The first line left to the scalar split step: 1, or past the lines that
+// the vector kernel took.
+int split_vector(complex* X, int h, const double* u, bool forward) {
+#ifdef ZEMIK_DFT_AVX2
+  if (use_avx2()) return forward ? split_forward_avx2(X, h, u) : split_inverse_avx2(X, h, u);
+#endif
+  (void)X;
+  (void)h;
+  (void)u;
+  (void)forward;
+  return 1;
+}
+
 }  // namespace
 
 namespace detail {
 
 bool power_of_two(int n) { return n >= 1 && (n & (n - 1)) == 0; }
+
 
 void dft_twiddles(int n, int dir, cvector tw) {
   // The angle step in single precision; f theta is exact, f a power of two.
@@ -229,24 +559,39 @@ void dft_twiddles(int n, int dir, cvector tw) {
     stage_twiddles(to_double(static_cast<Real>(f) * theta), h, tw.data() + (n - 2 * h));
 }
 
-void dft_apply(cvector x, int n, int dir, cvector tw) {
+void dft_apply(cvector x, int n, int dir, const complex* tw) {
   complex* z = x.data();
-  if (n >= 2) dif(z, n, tw.data(), n, stage_kernel(n));
+  if (n >= 2) {
+    const stage_fn stage = stage_kernel(n);
+#ifdef ZEMIK_DFT_AVX2
+    const bool wide = stage == stage_avx2;
+#else
+    const bool wide = false;
+#endif
+    dif(z, n, tw, n, stage, wide);
+  }
+#ifdef ZEMIK_DFT_AVX2
+  // Moving elements gives the same bits whichever way it is done.
+  if (n >= 16 && n <= (1 << 16) && use_avx2()) {
+    bit_reverse_avx2(z, n);
+  } else {
+    bit_reverse(z, n);
+  }
+#else
   bit_reverse(z, n);
+#endif
   if (dir == -1) {
-    const Real scale = static_cast<Real>(n);
-    for (int i = 0; i < n; ++i) {
-      z[i].re = z[i].re / scale;
-      z[i].im = z[i].im / scale;
-    }
+    // Division by n, a power of two, is multiplication by its exact inverse.
+    const Real scale = 1 / static_cast<Real>(n);
+    float* v = &z[0].re;
+    for (int i = 0; i < 2 * n; ++i) v[i] = v[i] * scale;
   }
 }
 
 bool dft_work(cvector x, int n, int dir) {
-  owned<cvector> tw(n);
+  const auto tw = stage_table(n, dir);
   if (!tw) return false;
-  dft_twiddles(n, dir, tw);
-  dft_apply(x, n, dir, tw);
+  dft_apply(x, n, dir, tw.get());
   return true;
 }
 
@@ -262,45 +607,129 @@ void spectral_line(complex z, Real small, Real* mag, Real* phase) {
   }
 }
 
+// The real transform of length n through the complex one of length n/2 = h.
+// The samples are packed in pairs, z(j) = x(2j) + i x(2j+1) (counting from
+// 0), and Z = dft(z) holds the transforms E of the even and O of the odd
+// samples: E(k) = (Z(k) + conj Z(h-k)) / 2, O(k) = (Z(k) - conj Z(h-k)) / 2i.
+// The split step forms X(k) = E(k) + w^k O(k) and X(h-k) = conj(E(k) - w^k
+// O(k)), w = e^(-2 pi i / n), for k = 1..h/2, in double from the Reals of Z
+// with the twiddle in double, each part of a line rounded once.
 bool forward_of_real(vector x, int len, int n, cvector X) {
-  for (int i = 1; i <= len; ++i) X[i] = {x[i], 0};
-  return dft_work(X, n, 1);
+  if (n == 1) {  // one sample is its own spectrum
+    X[1] = {len >= 1 ? x[1] : 0, 0};
+    return true;
+  }
+  const int h = n / 2;
+  const auto tw = stage_table(h, 1);
+  const auto w = split_table(n);
+  if (!tw || !w) return false;
+  // The pairs of samples lie in memory as the complex elements do.
+  const int given = len < n ? (len > 0 ? len : 0) : n;
+  float* packed = &X[1].re;
+  std::memcpy(packed, &x[1], sizeof(Real) * static_cast<size_t>(given));
+  std::fill(packed + given, packed + n, Real(0));
+  dft_apply(X, h, 1, tw.get());
+  const complex z0 = X[1];
+  X[1] = {z0.re + z0.im, 0};
+  X[h + 1] = {z0.re - z0.im, 0};
+  const double* u = w.get();
+  for (int k = split_vector(X.data(), h, u, true); 2 * k <= h; ++k) {
+    const complex a = X[k + 1], b = X[h - k + 1];
+    const double er = (to_double(a.re) + to_double(b.re)) / 2;
+    const double ei = (to_double(a.im) - to_double(b.im)) / 2;
+    const double ore = (to_double(a.im) + to_double(b.im)) / 2;
+    const double oim = (to_double(b.re) - to_double(a.re)) / 2;
+    const double wr = u[2 * k], wi = u[2 * k + 1];
+    const double tr = wr * ore - wi * oim, ti = wr * oim + wi * ore;
+    X[k + 1] = {to_real(er + tr), to_real(ei + ti)};
+    if (k != h - k) X[h - k + 1] = {to_real(er - tr), to_real(ti - ei)};
+  }
+  return true;
+}
+
+// The inverse of forward_of_real: E(k) = (X(k) + conj X(h-k)) / 2 and w^k
+// O(k) = (X(k) - conj X(h-k)) / 2 give Z(k) = E(k) + i O(k) and Z(h-k) =
+// conj E(k) + i conj O(k), in double; the inverse complex transform of
+// length h (scaled by 1/h) then holds the even samples in its real parts and
+// the odd ones in its imaginary parts.
+bool inverse_to_real(cvector X, int n, vector z) {
+  if (n == 1) {
+    z[1] = X[1].re;
+    return true;
+  }
+  const int h = n / 2;
+  const auto tw = stage_table(h, -1);
+  const auto w = split_table(n);
+  if (!tw || !w) return false;
+  const double x0 = to_double(X[1].re), xh = to_double(X[h + 1].re);
+  X[1] = {to_real((x0 + xh) / 2), to_real((x0 - xh) / 2)};
+  const double* u = w.get();
+  for (int k = split_vector(X.data(), h, u, false); 2 * k <= h; ++k) {
+    const complex a = X[k + 1], b = X[h - k + 1];
+    const double er = (to_double(a.re) + to_double(b.re)) / 2;
+    const double ei = (to_double(a.im) - to_double(b.im)) / 2;
+    const double dr = (to_double(a.re) - to_double(b.re)) / 2;
+    const double di = (to_double(a.im) + to_double(b.im)) / 2;
+    const double wr = u[2 * k], wi = u[2 * k + 1];
+    const double ore = wr * dr + wi * di, oim = wr * di - wi * dr;
+    X[k + 1] = {to_real(er - oim), to_real(ei + ore)};
+    if (k != h - k) X[h - k + 1] = {to_real(er + oim), to_real(ore - ei)};
+  }
+  dft_apply(X, h, -1, tw.get());
+  std::memcpy(&z[1], &X[1].re, sizeof(Real) * static_cast<size_t>(n));
+  return true;
 }
 
 }  // namespace detail
 
 using detail::forward_of_real;
+using detail::inverse_to_real;
 using detail::spectral_line;
 
+namespace {
+
+bool is_direction(int dir) { return dir == 1 || dir == -1; }
+
+// cmul's product, in double where the products of Reals are exact, each part
+// rounded once; here where the loop can have it inline.
+inline complex product(complex z, complex w) {
+  const double a = to_double(z.re), b = to_double(z.im), c = to_double(w.re), d = to_double(w.im);
+  return {to_real(a * c - b * d), to_real(a * d + b * c)};
+}
+
+}  // namespace
+
 void dft(cvector x, int n, int dir) {
-  detail::report_first("dft", {detail::at_least(n, 2, 2), {dir != 1 && dir != -1, 3, dir}});
-  // A length that is not a power of two has no butterfly scheme: the data are
-  // left as they are.
+  detail::report_first("dft", {detail::at_least(n, 2, 2), {!is_direction(dir), 3, dir}});
+  // A length that is not a power of two has no butterfly scheme, and another
+  // direction no transform: the data are left as they are.
   if (!detail::power_of_two(n)) {
     reporterr(300, "dft", 0, 0, "");
     return;
   }
+  if (!is_direction(dir)) return;
   detail::dft_work(x, n, dir);
 }
 
 void dft2(cmatrix X, int m, int n, int dir) {
   detail::report_first("dft2", {detail::at_least(m, 2, 2), detail::at_least(n, 2, 3),
-                                {dir != 1 && dir != -1, 4, dir}});
+                                {!is_direction(dir), 4, dir}});
   if (!detail::power_of_two(m) || !detail::power_of_two(n)) {
     reporterr(300, "dft", 0, 0, "");
     return;
   }
+  if (!is_direction(dir)) return;
   // Rows in place; columns as the rows of a transposed work copy, so that
   // every transform runs over contiguous elements.
-  detail::owned<cvector> row_tw(n), col_tw(m);
+  const auto row_tw = stage_table(n, dir);
+  const auto col_tw = stage_table(m, dir);
+  if (!row_tw || !col_tw) return;
   detail::owned<cmatrix> T(n, m);
-  if (!row_tw || !col_tw || !T) return;
-  detail::dft_twiddles(n, dir, row_tw);
-  detail::dft_twiddles(m, dir, col_tw);
-  for (int i = 1; i <= m; ++i) detail::dft_apply(X[i], n, dir, row_tw);
+  if (!T) return;
+  for (int i = 1; i <= m; ++i) detail::dft_apply(X[i], n, dir, row_tw.get());
   for (int i = 1; i <= m; ++i)
     for (int j = 1; j <= n; ++j) T[j][i] = X[i][j];
-  for (int j = 1; j <= n; ++j) detail::dft_apply(T[j], m, dir, col_tw);
+  for (int j = 1; j <= n; ++j) detail::dft_apply(T[j], m, dir, col_tw.get());
   for (int i = 1; i <= m; ++i)
     for (int j = 1; j <= n; ++j) X[i][j] = T[j][i];
 }
@@ -311,13 +740,20 @@ void spectra(vector x, int n, Real fs, vector A, vector phi, vector f) {
     reporterr(300, "spectra", 0, 0, "");
     return;
   }
-  detail::owned<cvector> X(n);
+  // The lines 0..n/2 of a real signal; the others are their conjugates.
+  detail::owned<cvector> X(n / 2 + 1);
   if (!X || !forward_of_real(x, n, n, X)) return;
   const Real small = epsilon();
-  for (int i = 1; i <= n; ++i) {
-    f[i] = static_cast<Real>(i - 1) * fs / static_cast<Real>(n);
-    spectral_line(X[i], small, &A[i], &phi[i]);
+  for (int i = 1; i <= n / 2 + 1; ++i) spectral_line(X[i], small, &A[i], &phi[i]);
+  // Above n/2 the lines are conjugates: the same magnitudes, the phases
+  // negated (the arc tangent is odd in its first argument), except pi, which
+  // stays pi, and 0, which stays 0.
+  for (int i = n / 2 + 2; i <= n; ++i) {
+    const int j = n - i + 2;
+    A[i] = A[j];
+    phi[i] = phi[j] == pi || phi[j] == 0 ? phi[j] : -phi[j];
   }
+  for (int i = 1; i <= n; ++i) f[i] = static_cast<Real>(i - 1) * fs / static_cast<Real>(n);
 }
 
 void crosscor(vector x, vector y, int n, int m, vector r) {
@@ -327,21 +763,23 @@ void crosscor(vector x, vector y, int n, int m, vector r) {
     reporterr(300, "dft", 0, 0, "");
     return;
   }
-  detail::owned<cvector> P(n), Q(n), tw(n);
-  if (!P || !Q || !tw) return;
+  detail::owned<cvector> P(n / 2 + 1), Q(n / 2 + 1);
+  if (!P || !Q) return;
   // The normalisation: the energies of both signals, summed in double.
   double ex = 0, ey = 0;
   for (int i = 1; i <= n; ++i) ex += to_double(x[i]) * to_double(x[i]);
   for (int i = 1; i <= m; ++i) ey += to_double(y[i]) * to_double(y[i]);
   const double b = std::sqrt(ey) * std::sqrt(ex);
   // Correlation is the product of one spectrum with the conjugate of the
-  // other, transformed back.
+  // other, transformed back; both are spectra of real signals, so their
+  // lines 0..n/2 determine the product.
   if (!forward_of_real(x, n, n, P) || !forward_of_real(y, m, n, Q)) return;
-  for (int i = 1; i <= n; ++i) P[i] = cmul(P[i], {Q[i].re, -Q[i].im});
-  detail::dft_twiddles(n, -1, tw);
-  detail::dft_apply(P, n, -1, tw);
-  // A zero signal is uncorrelated with anything: r = 0 rather than 0 / 0.
-  for (int i = 1; i <= n; ++i) r[i] = b > 0 ? to_real(to_double(P[i].re) / b) : 0;
+  for (int i = 1; i <= n / 2 + 1; ++i) P[i] = product(P[i], {Q[i].re, -Q[i].im});
+  if (!inverse_to_real(P, n, r)) return;
+  // A signal of zero energy is uncorrelated with anything: r = 0 rather than
+  // 0 / 0. A NaN sample makes its energy NaN, and every lag NaN with it.
+  const bool silent = (ex == 0 || ey == 0) && !std::isnan(ex) && !std::isnan(ey);
+  for (int i = 1; i <= n; ++i) r[i] = silent ? 0 : to_real(to_double(r[i]) / b);
 }
 
 void convolve(vector x, vector y, int n, vector z) {
@@ -350,13 +788,11 @@ void convolve(vector x, vector y, int n, vector z) {
     reporterr(300, "dft", 0, 0, "");
     return;
   }
-  detail::owned<cvector> P(n), Q(n), tw(n);
-  if (!P || !Q || !tw) return;
+  detail::owned<cvector> P(n / 2 + 1), Q(n / 2 + 1);
+  if (!P || !Q) return;
   if (!forward_of_real(x, n, n, P) || !forward_of_real(y, n, n, Q)) return;
-  for (int i = 1; i <= n; ++i) P[i] = cmul(P[i], Q[i]);
-  detail::dft_twiddles(n, -1, tw);
-  detail::dft_apply(P, n, -1, tw);
-  for (int i = 1; i <= n; ++i) z[i] = P[i].re;
+  for (int i = 1; i <= n / 2 + 1; ++i) P[i] = product(P[i], Q[i]);
+  inverse_to_real(P, n, z);
 }
 
 }  // namespace zemik

@@ -2,6 +2,7 @@
 // and the LMS adaptive filter, against closed forms and recursions in double.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -32,6 +33,32 @@ Real lowpass(Real f) { return f <= 0.5f ? 1 : 0; }
 // The low-pass with the mean of its two sides at the cut: Simpson's rule then
 // sees a jump at a node where its panels meet, and the panel errors cancel.
 Real lowpass_mid(Real f) { return f < 0.5f ? 1 : (f == 0.5f ? 0.5f : 0); }
+Real exponential(Real f) { return std::exp(f); }
+
+// The number of Simpson intervals behind coefficient i of a filter of half
+// order m: 100 up to i = 25 (four per half period of cos(i pi f)); beyond,
+// one grid for all of them, the smallest power of two from 128 up with four
+// intervals per half period of cos(m pi f).
+int intervals(int i, int m) {
+  if (i <= 25) return 100;
+  int k = 128;
+  while (k < 4 * m) k *= 2;
+  return k;
+}
+
+// Simpson's rule with k intervals for the integral of A(f) cos(i pi f) over
+// [0, 1], in double from the samples A(j h) as the library forms them (j h
+// in single precision, exact on the power-of-two grids).
+double simpson(realfun A, int i, int k) {
+  const Real h = k == 100 ? 0.01f : 1 / static_cast<Real>(k);
+  double s = 0;
+  for (int j = 0; j <= k; ++j) {
+    const Real f = j == k ? 1 : static_cast<Real>(j) * h;
+    const double c = j == 0 || j == k ? 1 : (j % 2 == 1 ? 4 : 2);
+    s += c * static_cast<double>(A(f)) * std::cos(i * pi * static_cast<double>(f));
+  }
+  return s * static_cast<double>(h) / 3;
+}
 
 TEST(Fir, CoefficientsAgainstClosedForms) {
   struct row {
@@ -60,7 +87,7 @@ TEST(Fir, CoefficientsAgainstClosedForms) {
     for (int i = 1; i <= m; ++i) {
       // Simpson's error h^4 / 180 max |(A cos(w f))''''| with w = i pi, and
       // the rounding of the k weighted terms of the sum.
-      const int k = i <= 50 ? 100 : 4 * i;
+      const int k = intervals(i, m);
       const double w = i * pi, h = 1.0 / k;
       const double simpson = std::pow(h, 4) / 180 * r.smooth * (std::pow(w, 4) + 4 * std::pow(w, 3));
       const double tol = simpson + 4 * k * eps();
@@ -68,6 +95,53 @@ TEST(Fir, CoefficientsAgainstClosedForms) {
       EXPECT_NEAR(b[m + 1 + i], expected, tol) << "i = " << i;
       EXPECT_EQ(b[m + 1 - i], b[m + 1 + i]) << "i = " << i;
     }
+  }
+}
+
+TEST(Fir, EveryCoefficientIsSimpsonsRuleOnItsGrid) {
+  // e^f against Simpson's rule in double on the grid of each coefficient:
+  // 100 intervals up to i = 25, 256 beyond for m = 60 (also for i = 26..50,
+  // which once had 100 and differ from 256 by up to 2.5e-5). The coarse sums
+  // add 101 rounded terms in order; the fine ones come from a transform of
+  // length N = 512 whose line errors are 8 times its RMS bound, 0.5 eps
+  // log2 N times the RMS line, which is at most sqrt(N) max|A| after the
+  // factor h / 3: (16 / 3) eps log2 N / sqrt(N) max|A|, plus the roundings
+  // of the samples and the last products.
+  const int m = 60;
+  const double maxA = std::exp(1.0);
+  const double coarse_tol = 101 * eps() * maxA;
+  const double fine_tol = (16.0 / 3 * 9 / std::sqrt(512.0) + 4) * eps() * maxA;
+  owned<vector> b(2 * m + 1);
+  fir(exponential, m, b);
+  for (int i = 1; i <= m; ++i) {
+    const double expected = hamming(i, m) * simpson(exponential, i, intervals(i, m));
+    EXPECT_NEAR(b[m + 1 + i], expected, i <= 25 ? coarse_tol : fine_tol) << "i = " << i;
+  }
+}
+
+int calls = 0;
+Real counted_ramp(Real f) {
+  ++calls;
+  return f;
+}
+
+TEST(Fir, SamplesTheResponseOnceForAllCoefficients) {
+  // A is sampled at the 100 points of the centre, the 101 nodes of the
+  // coarse rule and the k + 1 < 8m + 1 nodes of the fine grid: O(m) calls,
+  // where one grid per coefficient took about 2 m^2.
+  const int m = 2000;
+  owned<vector> b(2 * m + 1);
+  calls = 0;
+  fir(counted_ramp, m, b);
+  EXPECT_LE(calls, 100 + 101 + 8 * m + 1);
+  // Still the cosine coefficients of the ramp, ((-1)^i - 1) / (i pi)^2, to
+  // the error of Simpson's rule on a grid of four nodes per half period.
+  for (int i : {1, 25, 26, 1000, 1999, 2000}) {
+    const double a = ((i % 2 == 0 ? 1 : -1) - 1) / (i * pi * i * pi);
+    const int k = intervals(i, m);
+    const double w = i * pi, h = 1.0 / k;
+    const double tol = std::pow(h, 4) / 180 * (std::pow(w, 4) + 4 * std::pow(w, 3)) + 4 * 100 * eps();
+    EXPECT_NEAR(b[m + 1 + i], hamming(i, m) * a, tol) << "i = " << i;
   }
 }
 
@@ -304,6 +378,18 @@ TEST(Filters, BadArgumentsAreReported) {
        }, {"getarma 303"}, true},
       {"lms mu = 0", [](vector v) { lms(1, 2, v, v, 0, 1); }, {"lms 100 5 0"}, false},
       {"lms m < 0", [](vector v) { if (lms(1, 2, v, v, 0.5f, -1) != 0) std::exit(4); }, {"lms 100 6 -1"}, true},
+      // Counts of elements past the largest int: m + n + 1, m + 1, 2m + 1.
+      {"getarma m + n + 1 past INT_MAX", [](vector v) {
+         if (getarma(v, v, 8, INT_MAX, 0, v) != 0) std::exit(4);
+       }, {"getarma 302"}, true},
+      {"arma m + n + 1 past INT_MAX", [](vector v) {
+         if (arma(1, v, v, INT_MAX - 1, 1) != 0) std::exit(4);
+       }, {"arma 100 4 2.14748e+09"}, true},
+      {"lms m + 1 past INT_MAX", [](vector v) {
+         if (lms(1, 2, v, v, 0.5f, INT_MAX) != 0) std::exit(4);
+       }, {"lms 100 6 2.14748e+09"}, true},
+      {"fir 2m + 1 past INT_MAX", [](vector v) { fir(one, INT_MAX / 2 + 1, v); },
+       {"fir 100 3 1.07374e+09"}, true},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);

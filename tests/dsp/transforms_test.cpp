@@ -3,6 +3,7 @@
 // the fast loops against a plain transcription bit for bit.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -101,8 +102,9 @@ bool same_bits(complex a, complex b) { return std::memcmp(&a, &b, sizeof a) == 0
 
 // ---- the plain loops of the transform, written out as documented: one
 // butterfly group after another, the twiddle of element i of a group being
-// the i-th power chosen for that stage, the arithmetic through cadd, csub
-// and cmul, the reversal of each index built bit by bit.
+// the i-th power chosen for that stage, the sum and difference through cadd
+// and csub, the twiddle product as four single-precision products and their
+// difference and sum, the reversal of each index built bit by bit.
 void plain_dft(cvector x, int n, int dir) {
   owned<cvector> tw(n);
   detail::dft_twiddles(n, dir, tw);
@@ -113,7 +115,7 @@ void plain_dft(cvector x, int n, int dir) {
         const int a = s + i + 1, b = a + half;
         const complex d = csub(x[a], x[b]);
         x[a] = cadd(x[a], x[b]);
-        x[b] = cmul(d, u[i]);
+        x[b] = {d.re * u[i].re - d.im * u[i].im, d.re * u[i].im + d.im * u[i].re};
       }
   }
   int bits = 0;
@@ -354,6 +356,19 @@ TEST(ConvolveAndCorrelate, ZeroSignalIsUncorrelated) {
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(r[k], 0) << k;
 }
 
+TEST(ConvolveAndCorrelate, NanSampleMakesEveryLagNan) {
+  // A NaN in either signal spreads through the transforms to every lag; it
+  // must not pass for a signal of zero energy, which gives 0.
+  owned<vector> x(vec(8, "1 2 3 4 5 6 7 8")), y(vec(8, "1 -1 2 0 0 0 0 0")), r(8);
+  x[3] = std::nanf("");
+  crosscor(x, y, 8, 4, r);
+  for (int k = 1; k <= 8; ++k) EXPECT_TRUE(std::isnan(r[k])) << k;
+  x[3] = 3;
+  y[2] = std::nanf("");
+  crosscor(x, y, 8, 4, r);
+  for (int k = 1; k <= 8; ++k) EXPECT_TRUE(std::isnan(r[k])) << k;
+}
+
 TEST(Spectra, PhaseOfANegativeRealLineIsPi) {
   // atan2 gives -pi where the imaginary part is a negative zero; the phase
   // lies in (-pi, pi].
@@ -442,6 +457,13 @@ TEST(Transforms, BadArgumentsReportOnceAndLeaveDataUntouched) {
       {"dft n = 0", [](cvector z, cmatrix, vector, vector) { dft(z, 0, 1); },
        {"dft 100 2 0", "dft 300"}},
       {"dft2 n = 12", [](cvector, cmatrix Z, vector, vector) { dft2(Z, 4, 12, 1); }, {"dft 300"}},
+      // Directions at the ends of int, where -2 dir overflowed.
+      {"dft dir = INT_MIN", [](cvector z, cmatrix, vector, vector) { dft(z, 16, INT_MIN); },
+       {"dft 100 3 -2.14748e+09"}},
+      {"dft dir = INT_MAX", [](cvector z, cmatrix, vector, vector) { dft(z, 16, INT_MAX); },
+       {"dft 100 3 2.14748e+09"}},
+      {"dft2 dir = INT_MIN", [](cvector, cmatrix Z, vector, vector) { dft2(Z, 16, 16, INT_MIN); },
+       {"dft2 100 4 -2.14748e+09"}},
       {"dft2 m = 0", [](cvector, cmatrix Z, vector, vector) { dft2(Z, 0, 4, 1); },
        {"dft2 100 2 0", "dft 300"}},
       {"spectra n = 12",
