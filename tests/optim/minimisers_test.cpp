@@ -187,15 +187,19 @@ TEST(Minimisers, StoppingRules) {
 
 // A gradient that is NaN is no convergence, wherever it turns up: at the
 // start, after some steps, or through differences of an f that is NaN
-// beyond x1 = 1 (the difference step from x1 = 0.999 reaches past it). A
-// max-norm that passed over the NaN used to end these runs below the limit.
+// beyond x1 = 1 (the difference step from x1 = 0.999 reaches past it). The
+// NaN stands beside components that are 0: a max-norm that passed over it
+// would read the gradient test as met and end these runs below the limit.
 void nan_gradient(vector, int n, vector g) {
-  for (int i = 1; i <= n; ++i) g[i] = i == n ? NAN : 1;
+  for (int i = 1; i <= n; ++i) g[i] = i == n ? NAN : 0;
 }
 int calls_before_nan = 0;
 void late_nan_gradient(vector x, int n, vector g) {
   rosenbrock_gradient(x, n, g);
-  if (--calls_before_nan < 0) g[1] = NAN;
+  if (--calls_before_nan < 0) {
+    g[1] = NAN;
+    g[2] = 0;
+  }
 }
 Real nan_beyond_one(vector x, int n) { return x[1] > 1 ? NAN : sphere(x, n); }
 
