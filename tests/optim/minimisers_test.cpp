@@ -362,16 +362,20 @@ TEST(Anneal, BoxConstraintsBelongToTheCallInProgress) {
 
 // No move can ever be accepted: every trial point is 1e30 above the start,
 // where the gap to fmin is 1, so P = exp(-1e30 ln 2 / r) = 0. The annealing
-// stops after its cap of 1000 m trials.
+// stops after its cap of 1000 m trials, having accepted nothing; the final
+// penalty run starts where the difference gradient (1e30 - 1e30) / 2h is 0
+// and ends after that one gradient (2 evaluations) with 0 iterations.
 Real uphill_everywhere(vector x, int) { return x[1] == 0 ? 0 : 1e30f; }
 
 TEST(Anneal, TrialsAreCapped) {
   randinit(5);
   owned<vector> x(vec(1, "0")), a(vec(1, "-1")), b(vec(1, "1"));
   int count = 0;
-  const int result = anneal(x, -1, 1, 0, 0, 0.5f, 0, 1, 3, a, b, &count, uphill_everywhere);
-  EXPECT_GE(count, 3001);
-  EXPECT_LE(result, 3 + 3);
+  const int m = 3;
+  const int result = anneal(x, -1, 1, 0, 0, 0.5f, 0, 1, m, a, b, &count, uphill_everywhere);
+  EXPECT_EQ(count, 1 + 1000 * m + 2);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(x[1], 0);
 }
 
 TEST(MinimiserArguments, OneChainEachAndTheBoxBounds) {
