@@ -163,6 +163,15 @@ void zero_gradient(vector, int n, vector g) {
   for (int i = 1; i <= n; ++i) g[i] = 0;
 }
 
+// A notch one float wide: F = 1 up to x = 2, 0 at the next float above 2,
+// 2 beyond; the slope is -1 up to 2 and +1 beyond. The search from 2 finds
+// its decrease at the smallest step, and bisection on the slope ends near
+// half a float, a step of less than eps |x|: x has stopped moving while
+// |g| = 1, which is no convergence.
+const Real above_two = std::nextafter(2.0f, 3.0f);
+Real notch(vector x, int) { return x[1] <= 2 ? 1 : (x[1] <= above_two ? 0 : 2); }
+void notch_gradient(vector x, int, vector g) { g[1] = x[1] <= 2 ? -1 : 1; }
+
 TEST(Minimisers, StoppingRules) {
   for (minimiser method : {minimiser(conjgrad), minimiser(dfp)}) {
     SCOPED_TRACE(method == minimiser(conjgrad) ? "conjgrad" : "dfp");
@@ -182,6 +191,10 @@ TEST(Minimisers, StoppingRules) {
     owned<vector> z(vec(2, "1 1"));
     EXPECT_EQ(method(z, 1e-4f, 2, 10, 2, &count, sphere, wrong_sign_gradient), 10);
     EXPECT_EQ(z[1], 1);
+
+    // A step that no longer moves x: the limit, not a count below it.
+    owned<vector> w(vec(1, "2"));
+    EXPECT_EQ(method(w, 1e-4f, 1, 10, 1, &count, notch, notch_gradient), 10);
   }
 }
 
