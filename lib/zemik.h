@@ -342,7 +342,11 @@ void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0);
 // with m and their last finite estimate where their points coincide (0 / 0);
 // muller divides without the report of cdiv, so a small divisor near
 // convergence is not reported. bisect forms a midpoint that would overflow
-// as a / 2 + b / 2.
+// as a / 2 + b / 2. bisect and falsepos compare the signs of f instead of
+// testing a product, so an underflowing f(a) f(b) hides no sign change.
+// aitken extrapolates as x2 - (x2 - x1)^2 / (x2 - 2 x1 + x0), the same value
+// without the cancellation of (x0 x2 - x1^2) / (...), and takes x2 itself
+// where the second difference is 0.
 int bisect(Real a, Real b, Real tol, int m, Real* x, realfun f);
 int falsepos(Real a, Real b, Real tol, int m, Real* x, realfun f);
 int secant(Real x0, Real x1, Real tol, int m, Real* x, realfun f);
@@ -359,7 +363,8 @@ int Newton1(Real x0, Real tol, int m, Real* x, derivfun f);
 // scaled double; where the step is not finite or longer than a bound on the
 // roots plus |x|, it takes a turning step of |x| plus half that bound, and
 // it never divides through cdiv (no report 104). An infinite residual lets
-// it go on; only NaN stops it (count m).
+// it go on; only NaN stops it (count m). A last root that polishing leaves
+// complex is kept alone, with no conjugate past c[n].
 int laguerre(complex x0, Real tol, int m, vector a, int n, complex* root);
 int polyroot(vector a, Real tol, int n, int m, cvector c);
 
@@ -368,7 +373,8 @@ int polyroot(vector a, Real tol, int n, int m, cvector c);
 // residual that stopped being finite), with the last iterate in x. A singular
 // Jacobian repeats the previous correction (none before the first solve, so
 // a start where J is singular never moves and returns m). jacobian reads x
-// only; A must not share storage with x.
+// only; A must not share storage with x. Its step for column j is
+// sqrt(eps) max(1, |x(j)|), so that a large x(j) still moves.
 int newton(vector x, Real tol, int n, int m, sysfun f, sysjacfun J);
 void jacobian(vector x, int n, matrix A, sysfun f);
 
@@ -376,10 +382,15 @@ void jacobian(vector x, int n, matrix A, sysfun f);
 // F = f + mu sum u^2 + mu sum min(v, 0)^2; a null constraint function counts
 // as no constraints of its kind. penfunc caps a penalty that would overflow
 // at the largest Real over the number of constraints. bracket signals "no
-// decrease along d" by *err = 1 (also for a first step that is not a positive
-// number, then without evaluating, and when its work cannot be had). linept's
-// y may be x. pengrad perturbs x and restores it exactly, and returns 0 for
-// n < 1.
+// decrease along d" by *err = 1 (also for a first step that is not a finite
+// positive number, then without evaluating, and when its work cannot be had).
+// linept's y may be x. pengrad steps each x(i) by eps^(1/3) max(1, |x(i)|),
+// restores it from its saved value (bit for bit), and returns 0 for n < 1.
+// penfunc's guard is the smaller of sqrt(largest Real) / (k mu) and
+// sqrt(largest Real / (k mu)), so that it holds for k mu < 1 too. golden
+// and bisectd test the width against |mid| and also end where the interval
+// no longer narrows (a minimum at s = 0, or an interval left of 0, would
+// otherwise never end).
 // A NaN mu forms no penalty (only mu > 0 does) and calls no constraint
 // function; the routines that check mu report a NaN like a negative one,
 // and golden and bisectd a NaN tol like one that is not positive.

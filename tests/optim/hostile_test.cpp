@@ -184,6 +184,15 @@ TEST(OptimHostile, EveryRoutineReturnsWithTheDocumentedResult) {
          golden(x, d, -INFINITY, INFINITY, 1e-3f, 0, 1, 0, 0, &o.s, sphere, nullptr, nullptr);
          return std::string();
        }, nullptr, false},
+      {"golden, bisectd: the minimum at s = 0, inside [-1, 1]", [] {
+         // The width is measured against |mid|, which goes to 0 with it:
+         // the search ends where the interval stops shrinking.
+         owned<vector> x(vec(1, "0")), d(vec(1, "1"));
+         Real s1 = -1, s2 = -1;
+         golden(x, d, -1, 1, 1e-3f, 0, 1, 0, 0, &s1, sphere, nullptr, nullptr);
+         bisectd(x, d, -1, 1, 1e-3f, 0, 1, 0, 0, &s2, sphere, sphere_gradient, nullptr, nullptr);
+         return shown(std::fabs(s1) < 1e-3f && std::fabs(s2) < 1e-3f ? 1 : 0);
+       }, "1", false},
       {"golden n 0, -1", [] {
          search_out o;
          return shown(golden(vector(), vector(), 0, 1, 1e-3f, 0, 0, 0, 0, &o.s, sphere, nullptr,

@@ -82,9 +82,10 @@ Real square_sum(vector x, int n) {
 
 // The central difference is exact for a quadratic up to rounding; its step
 // grows with the coordinate, so 1e6 still gets its gradient 2e6 instead of
-// 0, and the coordinates come back bit for bit.
+// 0, and the coordinates come back bit for bit (for 0.1, -0.1 and 1e-3,
+// (x - h) + h is not x in float: adding the step back would not restore them).
 TEST(Pengrad, GradientOfAQuadraticAndExactRestore) {
-  for (const char* point : {"0.3 -0.7 7.1", "1e6 -3e5 65537.3"}) {
+  for (const char* point : {"0.3 -0.7 7.1", "1e6 -3e5 65537.3", "0.1 -0.1 1e-3"}) {
     SCOPED_TRACE(point);
     owned<vector> x(vec(3, point)), g(3);
     const std::vector<Real> before = {x[1], x[2], x[3]};

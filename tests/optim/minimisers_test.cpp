@@ -163,6 +163,15 @@ void zero_gradient(vector, int n, vector g) {
   for (int i = 1; i <= n; ++i) g[i] = 0;
 }
 
+// A notch one float wide: F = 1 up to x = 2, 0 at the next float above 2,
+// 2 beyond; the slope is -1 up to 2 and +1 beyond. The search from 2 finds
+// its decrease at the smallest step, and bisection on the slope ends near
+// half a float, a step of less than eps |x|: x has stopped moving while
+// |g| = 1, which is no convergence.
+const Real above_two = std::nextafter(2.0f, 3.0f);
+Real notch(vector x, int) { return x[1] <= 2 ? 1 : (x[1] <= above_two ? 0 : 2); }
+void notch_gradient(vector x, int, vector g) { g[1] = x[1] <= 2 ? -1 : 1; }
+
 TEST(Minimisers, StoppingRules) {
   for (minimiser method : {minimiser(conjgrad), minimiser(dfp)}) {
     SCOPED_TRACE(method == minimiser(conjgrad) ? "conjgrad" : "dfp");
@@ -182,20 +191,28 @@ TEST(Minimisers, StoppingRules) {
     owned<vector> z(vec(2, "1 1"));
     EXPECT_EQ(method(z, 1e-4f, 2, 10, 2, &count, sphere, wrong_sign_gradient), 10);
     EXPECT_EQ(z[1], 1);
+
+    // A step that no longer moves x: the limit, not a count below it.
+    owned<vector> w(vec(1, "2"));
+    EXPECT_EQ(method(w, 1e-4f, 1, 10, 1, &count, notch, notch_gradient), 10);
   }
 }
 
 // A gradient that is NaN is no convergence, wherever it turns up: at the
 // start, after some steps, or through differences of an f that is NaN
-// beyond x1 = 1 (the difference step from x1 = 0.999 reaches past it). A
-// max-norm that passed over the NaN used to end these runs below the limit.
+// beyond x1 = 1 (the difference step from x1 = 0.999 reaches past it). The
+// NaN stands beside components that are 0: a max-norm that passed over it
+// would read the gradient test as met and end these runs below the limit.
 void nan_gradient(vector, int n, vector g) {
-  for (int i = 1; i <= n; ++i) g[i] = i == n ? NAN : 1;
+  for (int i = 1; i <= n; ++i) g[i] = i == n ? NAN : 0;
 }
 int calls_before_nan = 0;
 void late_nan_gradient(vector x, int n, vector g) {
   rosenbrock_gradient(x, n, g);
-  if (--calls_before_nan < 0) g[1] = NAN;
+  if (--calls_before_nan < 0) {
+    g[1] = NAN;
+    g[2] = 0;
+  }
 }
 Real nan_beyond_one(vector x, int n) { return x[1] > 1 ? NAN : sphere(x, n); }
 
@@ -358,16 +375,20 @@ TEST(Anneal, BoxConstraintsBelongToTheCallInProgress) {
 
 // No move can ever be accepted: every trial point is 1e30 above the start,
 // where the gap to fmin is 1, so P = exp(-1e30 ln 2 / r) = 0. The annealing
-// stops after its cap of 1000 m trials.
+// stops after its cap of 1000 m trials, having accepted nothing; the final
+// penalty run starts where the difference gradient (1e30 - 1e30) / 2h is 0
+// and ends after that one gradient (2 evaluations) with 0 iterations.
 Real uphill_everywhere(vector x, int) { return x[1] == 0 ? 0 : 1e30f; }
 
 TEST(Anneal, TrialsAreCapped) {
   randinit(5);
   owned<vector> x(vec(1, "0")), a(vec(1, "-1")), b(vec(1, "1"));
   int count = 0;
-  const int result = anneal(x, -1, 1, 0, 0, 0.5f, 0, 1, 3, a, b, &count, uphill_everywhere);
-  EXPECT_GE(count, 3001);
-  EXPECT_LE(result, 3 + 3);
+  const int m = 3;
+  const int result = anneal(x, -1, 1, 0, 0, 0.5f, 0, 1, m, a, b, &count, uphill_everywhere);
+  EXPECT_EQ(count, 1 + 1000 * m + 2);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(x[1], 0);
 }
 
 TEST(MinimiserArguments, OneChainEachAndTheBoxBounds) {
