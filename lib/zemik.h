@@ -224,6 +224,8 @@ void plotxyz(vector x, vector y, matrix Z, int m, int n, const char* title, cons
 // Failure is told by the result alone, without a report: 0 for a singular
 // matrix (lufac zeroes LU; lusub, ludec and inv leave x or B unwritten),
 // the largest Real for condnum, and for residual when it has no work space.
+// condnum also gives the largest Real when the inverse, or a trial's
+// solution, holds a NaN or an infinity (the norms would pass over a NaN).
 // lusub's and ludec's x may be b; inv's B may be A.
 // "Singular" is an absolute test on the pivots and on the determinant as it
 // is formed: a pivot below singtol() (epsilon/100), or a product of pivots
@@ -291,7 +293,8 @@ int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V);
 // beyond the point, whatever the order of the abscissae. spline returns 0,
 // leaving c and evaluating nothing, when its coefficient phase refuses the
 // abscissae (a console message) or cannot solve its tridiagonal system; s of
-// smooth may be ys.
+// smooth may be ys. smooth returns at once, s untouched, after a continue
+// past n < 1 or a degree outside 0..n-1 (no fit is determined).
 Real piece(Real x, vector xs, vector ys, int n);
 Real spline(Real x, vector xs, vector ys, vector c, int n, int init);
 Real polyfit(Real x, vector xs, vector ys, vector w, matrix P, int n, int m, int init);

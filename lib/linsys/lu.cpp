@@ -265,6 +265,14 @@ void invert_factors(matrix LU, vector perm, int n, matrix B) {
 // be formed.
 constexpr Real largest_real = FLT_MAX;
 
+// Whether x(1..n) are all finite, element by element: the norms pass over a
+// NaN, so that a norm of a vector holding one may look like any number.
+bool all_finite(vector x, int n) {
+  for (int i = 1; i <= n; ++i)
+    if (!std::isfinite(x[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 Real singtol() { return epsilon() / 100; }
@@ -401,18 +409,24 @@ Real condnum(matrix A, int n, int q) {
   if (q <= 0) {
     detail::owned<matrix> B(n, n);
     if (!B) return largest_real;
-    const Real d = inv(A, n, B);
-    return d != 0 ? a * matnorm(B, n) : largest_real;
+    if (inv(A, n, B) == 0) return largest_real;
+    // A NaN or an infinity in the inverse (from one in A) leaves no condition
+    // number that a norm could tell.
+    for (int i = 1; i <= n; ++i)
+      if (!all_finite(B[i], n)) return largest_real;
+    return a * matnorm(B, n);
   }
   // The largest growth of A^-1 seen on q random vectors.
   detail::owned<matrix> LU(n, n);
   detail::owned<vector> perm(n), y(n);
   if (!LU || !perm || !y || lufac(A, n, LU, perm) == 0) return largest_real;
   Real r = 0;
-  for (int t = 1; t <= q; ++t) {
+  // The trials are counted from 0 below q, so that q = INT_MAX ends.
+  for (int t = 0; t < q; ++t) {
     detail::owned<vector> x(randvec(n, -1, 1));
-    // A trial without its work space leaves no estimate.
-    if (!x || lusub(LU, perm, x, n, y) == 0) return largest_real;
+    // A trial without its work space, or with a solution that is not finite,
+    // leaves no estimate.
+    if (!x || lusub(LU, perm, x, n, y) == 0 || !all_finite(y, n)) return largest_real;
     const Real ratio = vecnorm(y, n) / vecnorm(x, n);
     if (ratio >= r) r = ratio;
   }
