@@ -226,6 +226,7 @@ void plotxyz(vector x, vector y, matrix Z, int m, int n, const char* title, cons
 // the largest Real for condnum, and for residual when it has no work space.
 // condnum also gives the largest Real when the inverse, or a trial's
 // solution, holds a NaN or an infinity (the norms would pass over a NaN).
+// residual is NaN when a component of b - A x is.
 // lusub's and ludec's x may be b; inv's B may be A.
 // "Singular" is an absolute test on the pivots and on the determinant as it
 // is formed: a pivot below singtol() (epsilon/100), or a product of pivots
@@ -244,8 +245,9 @@ Real condnum(matrix A, int n, int q);
 Real residual(matrix A, vector b, vector x, int n);
 
 // ------------------------------------------ iterative and general systems
-// sr returns its sweep count: equal to the limit m means not converged, 0 a
-// negligible diagonal element (x unchanged). gensys and geninv return 1, or 0
+// sr returns its sweep count: equal to the limit m means not converged (also
+// at once when the residual is NaN or infinite), 0 a negligible diagonal
+// element (x unchanged). gensys and geninv return 1, or 0
 // with x or B untouched when the matrix involved is singular. geninv's test
 // is absolute on the determinant of A^T A (or A A^T): it refuses the
 // full-rank 1e-3 [I; 0] (determinant 1e-6^n, below epsilon/100 from n = 2),

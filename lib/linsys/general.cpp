@@ -27,7 +27,12 @@ int sr(vector x, matrix A, vector b, Real alpha, Real tol, int n, int m) {
       x[i] = xi;
     }
     ++k;
-    if (k >= m || residual(A, b, x, n) < tol) return k;
+    if (k >= m) return k;
+    // A NaN or infinite residual never passes for convergence: the sweeps
+    // end there as at the limit.
+    const Real r = residual(A, b, x, n);
+    if (!std::isfinite(r)) return m;
+    if (r < tol) return k;
   }
 }
 

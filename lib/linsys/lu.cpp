@@ -439,7 +439,12 @@ Real residual(matrix A, vector b, vector x, int n) {
   // a caller such as sr from taking it for a small one.
   detail::owned<vector> r(n);
   if (!r || !detail::try_matvec(A, x, n, n, r)) return largest_real;
-  for (int i = 1; i <= n; ++i) r[i] = b[i] - r[i];
+  // A NaN component is the residual itself: the norm would pass over it and
+  // could call a NaN solution exact.
+  for (int i = 1; i <= n; ++i) {
+    r[i] = b[i] - r[i];
+    if (std::isnan(r[i])) return r[i];
+  }
   return vecnorm(r, n);
 }
 
