@@ -339,9 +339,16 @@ int ludec(matrix A, vector b, int n, vector x) {
   }
   // The scaled rows are factorised where they are written, and the scaled
   // right-hand side solved from the factors with no further copy.
+  // Each work array is had before the next is asked for: after one that
+  // cannot be had, no further (and as large) request is made.
   detail::owned<matrix> LU(n, n);
-  detail::owned<vector> perm(n), s(n), y(n);
-  if (!LU || !perm || !s || !y) return 0;
+  if (!LU) return 0;
+  detail::owned<vector> perm(n);
+  if (!perm) return 0;
+  detail::owned<vector> s(n);
+  if (!s) return 0;
+  detail::owned<vector> y(n);
+  if (!y) return 0;
   // A row below the tolerance stops the scaling and is left to the
   // factorisation.
   scale_rows(A, b, n, tol, LU, s);
@@ -376,8 +383,9 @@ Real det(matrix A, int n) {
   if (detail::bad_count(n, 1, "det", 2)) return 0;
   if (n == 1) return A[1][1];
   detail::owned<matrix> LU(n, n);
+  if (!LU) return 0;
   detail::owned<vector> perm(n);
-  if (!LU || !perm) return 0;
+  if (!perm) return 0;
   return lufac(A, n, LU, perm);
 }
 
@@ -391,8 +399,9 @@ Real inv(matrix A, int n, matrix B) {
     return a;
   }
   detail::owned<matrix> LU(n, n);
+  if (!LU) return 0;
   detail::owned<vector> perm(n);
-  if (!LU || !perm) return 0;
+  if (!perm) return 0;
   const Real d = lufac(A, n, LU, perm);
   // A is not read again, so B may be A. With d non-zero the product of the
   // pivots cannot be 0 either (it has d's magnitude), so every column solves.
@@ -418,8 +427,11 @@ Real condnum(matrix A, int n, int q) {
   }
   // The largest growth of A^-1 seen on q random vectors.
   detail::owned<matrix> LU(n, n);
-  detail::owned<vector> perm(n), y(n);
-  if (!LU || !perm || !y || lufac(A, n, LU, perm) == 0) return largest_real;
+  if (!LU) return largest_real;
+  detail::owned<vector> perm(n);
+  if (!perm) return largest_real;
+  detail::owned<vector> y(n);
+  if (!y || lufac(A, n, LU, perm) == 0) return largest_real;
   Real r = 0;
   // The trials are counted from 0 below q, so that q = INT_MAX ends.
   for (int t = 0; t < q; ++t) {
