@@ -69,7 +69,8 @@ const hostile cases[] = {
     {"orthpoly m = -1", [](arrays& a) { return orthpoly(1, a.P, -1, 0) == 1; }},
     {"orthpoly k = -1", [](arrays& a) { return orthpoly(1, a.P, 2, -1) == 0; }},
     {"orthpoly k = INT_MAX", [](arrays& a) { return orthpoly(1, a.P, 2, INT_MAX) == 0; }},
-    {"orthpoly m = INT_MAX", [](arrays& a) { return orthpoly(2, a.P, INT_MAX, 1) == 2 - a.P[2][1]; }},
+    {"orthpoly m = INT_MAX",
+     [](arrays& a) { return orthpoly(2, a.P, INT_MAX, 1) == 2 - a.P[2][1]; }},
     {"orthpoly x NaN", [](arrays& a) { return std::isnan(orthpoly(nan, a.P, 2, 2)); }},
     {"smooth n = 0", [](arrays& a) { return (smooth(a.xs, a.ys, 0, 0, a.s), untouched(a.s)); }},
     {"smooth n = -1", [](arrays& a) { return (smooth(a.xs, a.ys, -1, 0, a.s), untouched(a.s)); }},
@@ -82,7 +83,8 @@ const hostile cases[] = {
     {"bilin m = 0", [](arrays& a) { return bilin(1, 1, a.xs, a.ys, a.Z, 0, 4) == 0; }},
     {"bilin n = -1", [](arrays& a) { return bilin(1, 1, a.xs, a.ys, a.Z, 4, -1) == 0; }},
     {"bilin x NaN", [](arrays& a) { return std::isnan(bilin(nan, 1, a.xs, a.xs, a.Z, 4, 4)); }},
-    {"bilin Z inf", [](arrays& a) {
+    {"bilin Z inf",
+     [](arrays& a) {
        a.Z[2][2] = INFINITY;
        return std::isinf(bilin(1.5f, 1.5f, a.xs, a.xs, a.Z, 4, 4));
      }},
