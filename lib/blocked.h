@@ -60,6 +60,8 @@ template <accumulate Op, int Rows, int Cols>
 inline void update_rows(matrix C, int i, int j0, int j1, matrix A, matrix B, int t0, int t1) {
   int j = j0;
   for (; j + Cols - 1 <= j1; j += Cols) update_tile<Op, Rows, Cols>(C, i, j, A, B, t0, t1);
+  if constexpr (Cols > 4)
+    for (; j + 3 <= j1; j += 4) update_tile<Op, Rows, 4>(C, i, j, A, B, t0, t1);
   for (; j <= j1; ++j) update_tile<Op, Rows, 1>(C, i, j, A, B, t0, t1);
 }
 

@@ -193,7 +193,12 @@ bool crout(matrix W, vector rows, int n, int k0, int k1, Real tol, Real* d) {
     }
     return true;
   }
-  const int km = k0 + (k1 - k0) / 2;
+  // The right half, whose columns take the blocked updates, is a whole
+  // number of the kernel's tiles wide; what is left over goes to the left.
+  const int width = k1 - k0 + 1;
+  int right = (width / 2 + 7) / 8 * 8;
+  if (right >= width) right = width / 2;
+  const int km = k1 - right;
   if (!crout(W, rows, n, k0, km, tol, d)) return false;
   lower_solve(W, W, k0, km, km + 1, k1);
   detail::update_block<accumulate::subtract>(W, km + 1, n, km + 1, k1, W, W, k0, km);
