@@ -18,9 +18,53 @@
 
 #include <unistd.h>
 
+#include <cstring>
+
+#include "internal.h"
 #include "zemik.h"
 
 namespace zemik::detail {
+
+// A work matrix of m rows and n columns in one block of Reals, with its row
+// handles: two allocations instead of one a row, which keeps a product or a
+// factorisation of a large order from paying for a thousand allocations and
+// their fresh pages at every call. Filled with zeros when asked (a product
+// sums from 0); a factorisation writes every element before it reads one. A
+// block that cannot be had is reported as the allocator reports it (101 with
+// the size in bytes), and the holder then tests false.
+class block_matrix {
+ public:
+  block_matrix(int m, int n, bool zeroed) {
+    const long long rows = m > 0 ? m : 0, cols = n > 0 ? n : 0;
+    rows_ = static_cast<vector*>(claim(static_cast<double>(rows) * sizeof(vector)));
+    if (rows_ == nullptr) return;
+    elements_ = static_cast<Real*>(
+        claim(static_cast<double>(rows) * static_cast<double>(cols) * sizeof(Real)));
+    if (elements_ == nullptr) return;
+    if (zeroed) std::memset(elements_, 0, static_cast<std::size_t>(rows * cols) * sizeof(Real));
+    for (long long i = 0; i < rows; ++i) rows_[i] = vector(elements_ + i * cols);
+  }
+  ~block_matrix() {
+    release(elements_);
+    release(rows_);
+  }
+  block_matrix(const block_matrix&) = delete;
+  block_matrix& operator=(const block_matrix&) = delete;
+
+  explicit operator bool() const { return elements_ != nullptr; }
+  operator matrix() const { return matrix(rows_); }
+
+ private:
+  // Sizes beyond 2^62 bytes (only from counts near INT_MAX squared) are
+  // refused as no system could give them; below, the count is exact.
+  static void* claim(double bytes) {
+    void* block = bytes < 0x1p62 ? allocate(static_cast<long long>(bytes)) : nullptr;
+    if (block == nullptr) reporterr(101, "mat", 0, static_cast<Real>(bytes), "");
+    return block;
+  }
+  vector* rows_ = nullptr;
+  Real* elements_ = nullptr;
+};
 
 enum class accumulate { add, subtract };
 

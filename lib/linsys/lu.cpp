@@ -65,47 +65,6 @@ inline Real largest_magnitude(const Real* x, int m) {
   return s;
 }
 
-// An n by n work matrix for the factors in one block of Reals with its row
-// handles: two allocations instead of one a row, and no zero fill, since the
-// factors are written over every element before any is read. A block that
-// cannot be had is reported as the allocator reports it (101, with the size
-// in bytes), and the holder then tests false.
-class factor_space {
- public:
-  explicit factor_space(int n) {
-    const long long count = n > 0 ? n : 0;
-    rows_ = static_cast<vector*>(claim(count * static_cast<long long>(sizeof(vector))));
-    if (rows_ == nullptr) return;
-    // n * n Reals; above 2^31 rows and columns the count alone would not fit
-    // in 64 bits, and no system has that much.
-    const double bytes = static_cast<double>(count) * static_cast<double>(count) * sizeof(Real);
-    elements_ = bytes < 0x1p62 ? static_cast<Real*>(claim(count * count * sizeof(Real)))
-                               : static_cast<Real*>(claim(-1, bytes));
-    if (elements_ == nullptr) return;
-    for (long long i = 0; i < count; ++i) rows_[i] = vector(elements_ + i * count);
-  }
-  ~factor_space() {
-    detail::release(elements_);
-    detail::release(rows_);
-  }
-  factor_space(const factor_space&) = delete;
-  factor_space& operator=(const factor_space&) = delete;
-
-  explicit operator bool() const { return elements_ != nullptr; }
-  operator matrix() const { return matrix(rows_); }
-
- private:
-  static void* claim(long long bytes, double shown = -1) {
-    void* block = detail::allocate(bytes);
-    if (block == nullptr)
-      reporterr(101, "mat", 0, static_cast<Real>(shown >= 0 ? shown : static_cast<double>(bytes)),
-                "");
-    return block;
-  }
-  vector* rows_ = nullptr;
-  Real* elements_ = nullptr;
-};
-
 // Exchanges rows i and k of W over columns 1..n, and their row numbers.
 void swap_rows(matrix W, vector rows, int n, int i, int k) {
   Real* wi = W[i].data();
@@ -387,7 +346,7 @@ int ludec(matrix A, vector b, int n, vector x) {
   // right-hand side solved from the factors with no further copy.
   // Each work array is had before the next is asked for: after one that
   // cannot be had, no further (and as large) request is made.
-  factor_space LU(n);
+  detail::block_matrix LU(n, n, false);
   if (!LU) return 0;
   detail::owned<vector> perm(n);
   if (!perm) return 0;
@@ -428,7 +387,7 @@ bool scaled_solve(matrix A, vector b, int n, vector x, matrix W, vector s, vecto
 Real det(matrix A, int n) {
   if (detail::bad_count(n, 1, "det", 2)) return 0;
   if (n == 1) return A[1][1];
-  factor_space LU(n);
+  detail::block_matrix LU(n, n, false);
   if (!LU) return 0;
   detail::owned<vector> perm(n);
   if (!perm) return 0;
@@ -444,7 +403,7 @@ Real inv(matrix A, int n, matrix B) {
     B[1][1] = 1 / a;
     return a;
   }
-  factor_space LU(n);
+  detail::block_matrix LU(n, n, false);
   if (!LU) return 0;
   detail::owned<vector> perm(n);
   if (!perm) return 0;
@@ -472,7 +431,7 @@ Real condnum(matrix A, int n, int q) {
     return a * matnorm(B, n);
   }
   // The largest growth of A^-1 seen on q random vectors.
-  factor_space LU(n);
+  detail::block_matrix LU(n, n, false);
   if (!LU) return largest_real;
   detail::owned<vector> perm(n);
   if (!perm) return largest_real;
