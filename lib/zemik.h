@@ -224,6 +224,9 @@ void plotxyz(vector x, vector y, matrix Z, int m, int n, const char* title, cons
 // Failure is told by the result alone, without a report: 0 for a singular
 // matrix (lufac zeroes LU; lusub, ludec and inv leave x or B unwritten),
 // the largest Real for condnum, and for residual when it has no work space.
+// condnum also gives the largest Real when the inverse, or a trial's
+// solution, holds a NaN or an infinity (the norms would pass over a NaN).
+// residual is NaN when a component of b - A x is.
 // lusub's and ludec's x may be b; inv's B may be A.
 // "Singular" is an absolute test on the pivots and on the determinant as it
 // is formed: a pivot below singtol() (epsilon/100), or a product of pivots
@@ -242,8 +245,9 @@ Real condnum(matrix A, int n, int q);
 Real residual(matrix A, vector b, vector x, int n);
 
 // ------------------------------------------ iterative and general systems
-// sr returns its sweep count: equal to the limit m means not converged, 0 a
-// negligible diagonal element (x unchanged). gensys and geninv return 1, or 0
+// sr returns its sweep count: equal to the limit m means not converged (also
+// at once when the residual is NaN or infinite), 0 a negligible diagonal
+// element (x unchanged). gensys and geninv return 1, or 0
 // with x or B untouched when the matrix involved is singular. geninv's test
 // is absolute on the determinant of A^T A (or A A^T): it refuses the
 // full-rank 1e-3 [I; 0] (determinant 1e-6^n, below epsilon/100 from n = 2),
@@ -317,7 +321,8 @@ int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V);
 // beyond the point, whatever the order of the abscissae. spline returns 0,
 // leaving c and evaluating nothing, when its coefficient phase refuses the
 // abscissae (a console message) or cannot solve its tridiagonal system; s of
-// smooth may be ys.
+// smooth may be ys. smooth returns at once, s untouched, after a continue
+// past n < 1 or a degree outside 0..n-1 (no fit is determined).
 Real piece(Real x, vector xs, vector ys, int n);
 Real spline(Real x, vector xs, vector ys, vector c, int n, int init);
 Real polyfit(Real x, vector xs, vector ys, vector w, matrix P, int n, int m, int init);

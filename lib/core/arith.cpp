@@ -57,7 +57,16 @@ void matvec(matrix A, vector x, int m, int n, vector y) {
 }
 
 bool detail::try_matmat(matrix A, matrix B, int m, int p, int n, matrix C) {
-  owned<matrix> W(m, n);
+  if (m < 1 || n < 1) {
+    // Counts with no product: the allocator reports them as for any work
+    // array, and nothing is computed or stored.
+    owned<matrix> W(m, n);
+    if (!W) return false;
+    copymat(W, m, n, C);
+    return true;
+  }
+  // One block, zeroed: every sum starts from 0.
+  block_matrix W(m, n, true);
   if (!W) return false;
   // W(i, j) = A(i, k) B(k, j) + W(i, j) for k = 1..p, each element from 0 in
   // increasing k; tiles of W are kept in registers while k runs.

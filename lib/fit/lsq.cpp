@@ -31,7 +31,9 @@ bool fit_record(vector xs, vector ys, vector w, matrix P, int n, int m) {
   vector cur = W[1], prev = W[2];  // p(i-1) and p(i-2) at every point
   for (int j = 1; j <= n; ++j) cur[j] = 1;
   Real prev_square = 0;  // weighted square sum of p(i-2)
-  for (int i = 1; i <= m + 1; ++i) {
+  // Columns i = 1..m+1; the loop ends by i > m, so that m + 1 is never
+  // formed (it overflows for m = INT_MAX).
+  for (int i = 1;; ++i) {
     Real square = 0, x_square = 0, cross = 0, y_sum = 0;
     for (int j = 1; j <= n; ++j) {
       square = square + w[j] * cur[j] * cur[j];
@@ -43,7 +45,7 @@ bool fit_record(vector xs, vector ys, vector w, matrix P, int n, int m) {
     P[alpha][i] = x_square / square;
     P[coef][i] = y_sum / square;
     prev_square = square;
-    if (i == m + 1) break;
+    if (i > m) break;
     for (int j = 1; j <= n; ++j) {
       const Real p = next_poly(xs[j], P, i, cur[j], prev[j]);
       prev[j] = cur[j];
@@ -62,8 +64,9 @@ Real orthpoly(Real x, matrix P, int m, int k) {
     showval("m = ", static_cast<Real>(m));
   if (k == 0) return 1;
   // Rows 2 and 3 hold m+1 columns, enough for p(m+1); beyond that (or below
-  // 0) the record has nothing to read.
-  if (k < 0 || k > m + 1) return 0;
+  // 0) the record has nothing to read. (k - 1 > m, since m + 1 overflows for
+  // m = INT_MAX.)
+  if (k < 0 || k - 1 > m) return 0;
   Real p2 = 0, p1 = 1;
   for (int i = 1; i <= k; ++i) {
     const Real p = next_poly(x, P, i, p1, p2);
@@ -82,9 +85,9 @@ Real polyfit(Real x, vector xs, vector ys, vector w, matrix P, int n, int m, int
   if (m < 0) return 0;  // no degree, no record
   if (init != 0 && !fit_record(xs, ys, w, P, n, m)) return 0;
   Real sum = 0, p2 = 0, p1 = 1;
-  for (int i = 1; i <= m + 1; ++i) {
+  for (int i = 1;; ++i) {  // i = 1..m+1
     sum = sum + P[coef][i] * p1;
-    if (i == m + 1) break;
+    if (i > m) break;
     const Real p = next_poly(x, P, i, p1, p2);
     p2 = p1;
     p1 = p;
@@ -93,8 +96,11 @@ Real polyfit(Real x, vector xs, vector ys, vector w, matrix P, int n, int m, int
 }
 
 void smooth(vector xs, vector ys, int n, int m, vector s) {
-  detail::report_each("smooth", {detail::at_least(n, 1, 3), {m < 0 || m >= n, 4, m}});
-  if (n < 1 || m < 0) return;  // nothing to fit, or no degree
+  // No points, no degree, or more coefficients than points: the fit is not
+  // determined, and s is left as it is. (Going on with a degree m >= n would
+  // take a record of m + 1 columns and have polyfit report m at every point.)
+  if (detail::report_each("smooth", {detail::at_least(n, 1, 3), {m < 0 || m >= n, 4, m}}))
+    return;
   detail::owned<vector> w(n);
   if (!w) return;
   detail::owned<matrix> P(3, m + 1);

@@ -27,7 +27,12 @@ int sr(vector x, matrix A, vector b, Real alpha, Real tol, int n, int m) {
       x[i] = xi;
     }
     ++k;
-    if (k >= m || residual(A, b, x, n) < tol) return k;
+    if (k >= m) return k;
+    // A NaN or infinite residual never passes for convergence: the sweeps
+    // end there as at the limit.
+    const Real r = residual(A, b, x, n);
+    if (!std::isfinite(r)) return m;
+    if (r < tol) return k;
   }
 }
 
@@ -38,9 +43,12 @@ int gensys(matrix A, vector b, int m, int n, vector x) {
   if (m > n) {
     // Normal equations: C(i, j) is the inner product of columns i and j of
     // A, d(i) that of column i and b. The rows of A^T are A's columns.
-    detail::owned<matrix> R(n, m), C(n, n);
+    detail::owned<matrix> R(n, m);
+    if (!R) return 0;
+    detail::owned<matrix> C(n, n);
+    if (!C) return 0;
     detail::owned<vector> d(n);
-    if (!R || !C || !d) return 0;
+    if (!d) return 0;
     transpose(A, m, n, R);
     for (int i = 1; i <= n; ++i) {
       for (int j = 1; j <= n; ++j) C[i][j] = inner(R[i], R[j], m);

@@ -152,7 +152,12 @@ bool crout(matrix W, vector rows, int n, int k0, int k1, Real tol, Real* d) {
     }
     return true;
   }
-  const int km = k0 + (k1 - k0) / 2;
+  // The right half, whose columns take the blocked updates, is a whole
+  // number of the kernel's tiles wide; what is left over goes to the left.
+  const int width = k1 - k0 + 1;
+  int right = (width / 2 + 7) / 8 * 8;
+  if (right >= width) right = width / 2;
+  const int km = k1 - right;
   if (!crout(W, rows, n, k0, km, tol, d)) return false;
   lower_solve(W, W, k0, km, km + 1, k1);
   detail::update_block<accumulate::subtract>(W, km + 1, n, km + 1, k1, W, W, k0, km);
@@ -265,6 +270,14 @@ void invert_factors(matrix LU, vector perm, int n, matrix B) {
 // be formed.
 constexpr Real largest_real = FLT_MAX;
 
+// Whether x(1..n) are all finite, element by element: the norms pass over a
+// NaN, so that a norm of a vector holding one may look like any number.
+bool all_finite(vector x, int n) {
+  for (int i = 1; i <= n; ++i)
+    if (!std::isfinite(x[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 Real singtol() { return epsilon() / 100; }
@@ -331,9 +344,16 @@ int ludec(matrix A, vector b, int n, vector x) {
   }
   // The scaled rows are factorised where they are written, and the scaled
   // right-hand side solved from the factors with no further copy.
-  detail::owned<matrix> LU(n, n);
-  detail::owned<vector> perm(n), s(n), y(n);
-  if (!LU || !perm || !s || !y) return 0;
+  // Each work array is had before the next is asked for: after one that
+  // cannot be had, no further (and as large) request is made.
+  detail::block_matrix LU(n, n, false);
+  if (!LU) return 0;
+  detail::owned<vector> perm(n);
+  if (!perm) return 0;
+  detail::owned<vector> s(n);
+  if (!s) return 0;
+  detail::owned<vector> y(n);
+  if (!y) return 0;
   // A row below the tolerance stops the scaling and is left to the
   // factorisation.
   scale_rows(A, b, n, tol, LU, s);
@@ -367,9 +387,10 @@ bool scaled_solve(matrix A, vector b, int n, vector x, matrix W, vector s, vecto
 Real det(matrix A, int n) {
   if (detail::bad_count(n, 1, "det", 2)) return 0;
   if (n == 1) return A[1][1];
-  detail::owned<matrix> LU(n, n);
+  detail::block_matrix LU(n, n, false);
+  if (!LU) return 0;
   detail::owned<vector> perm(n);
-  if (!LU || !perm) return 0;
+  if (!perm) return 0;
   return lufac(A, n, LU, perm);
 }
 
@@ -382,9 +403,10 @@ Real inv(matrix A, int n, matrix B) {
     B[1][1] = 1 / a;
     return a;
   }
-  detail::owned<matrix> LU(n, n);
+  detail::block_matrix LU(n, n, false);
+  if (!LU) return 0;
   detail::owned<vector> perm(n);
-  if (!LU || !perm) return 0;
+  if (!perm) return 0;
   const Real d = lufac(A, n, LU, perm);
   // A is not read again, so B may be A. With d non-zero the product of the
   // pivots cannot be 0 either (it has d's magnitude), so every column solves.
@@ -401,18 +423,27 @@ Real condnum(matrix A, int n, int q) {
   if (q <= 0) {
     detail::owned<matrix> B(n, n);
     if (!B) return largest_real;
-    const Real d = inv(A, n, B);
-    return d != 0 ? a * matnorm(B, n) : largest_real;
+    if (inv(A, n, B) == 0) return largest_real;
+    // A NaN or an infinity in the inverse (from one in A) leaves no condition
+    // number that a norm could tell.
+    for (int i = 1; i <= n; ++i)
+      if (!all_finite(B[i], n)) return largest_real;
+    return a * matnorm(B, n);
   }
   // The largest growth of A^-1 seen on q random vectors.
-  detail::owned<matrix> LU(n, n);
-  detail::owned<vector> perm(n), y(n);
-  if (!LU || !perm || !y || lufac(A, n, LU, perm) == 0) return largest_real;
+  detail::block_matrix LU(n, n, false);
+  if (!LU) return largest_real;
+  detail::owned<vector> perm(n);
+  if (!perm) return largest_real;
+  detail::owned<vector> y(n);
+  if (!y || lufac(A, n, LU, perm) == 0) return largest_real;
   Real r = 0;
-  for (int t = 1; t <= q; ++t) {
+  // The trials are counted from 0 below q, so that q = INT_MAX ends.
+  for (int t = 0; t < q; ++t) {
     detail::owned<vector> x(randvec(n, -1, 1));
-    // A trial without its work space leaves no estimate.
-    if (!x || lusub(LU, perm, x, n, y) == 0) return largest_real;
+    // A trial without its work space, or with a solution that is not finite,
+    // leaves no estimate.
+    if (!x || lusub(LU, perm, x, n, y) == 0 || !all_finite(y, n)) return largest_real;
     const Real ratio = vecnorm(y, n) / vecnorm(x, n);
     if (ratio >= r) r = ratio;
   }
@@ -425,7 +456,12 @@ Real residual(matrix A, vector b, vector x, int n) {
   // a caller such as sr from taking it for a small one.
   detail::owned<vector> r(n);
   if (!r || !detail::try_matvec(A, x, n, n, r)) return largest_real;
-  for (int i = 1; i <= n; ++i) r[i] = b[i] - r[i];
+  // A NaN component is the residual itself: the norm would pass over it and
+  // could call a NaN solution exact.
+  for (int i = 1; i <= n; ++i) {
+    r[i] = b[i] - r[i];
+    if (std::isnan(r[i])) return r[i];
+  }
   return vecnorm(r, n);
 }
 

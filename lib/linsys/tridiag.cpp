@@ -44,10 +44,12 @@ bool tridiag_solve(matrix T, vector b, int n, vector x, Real* det) {
   *det = 0;
   if (n < 1) return false;
   const Real tol = epsilon() / 100;
-  // Work rows l[1..n] and u[1..n] in one block; u(n) is never used.
-  owned<vector> work(2 * n);
-  if (!work) return false;
-  vector l(&work[1]), u(&work[n + 1]);
+  // Work rows l[1..n] and u[1..n], u(n) never used. Two blocks rather than
+  // one of 2n, a count that would not fit in an int for n above INT_MAX / 2.
+  owned<vector> l(n);
+  if (!l) return false;
+  owned<vector> u(n);
+  if (!u) return false;
   if (!crout(T, n, tol, l, u, det)) return false;
   substitute(T, b, n, l, u, x);
   return true;

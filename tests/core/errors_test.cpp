@@ -1,6 +1,7 @@
 // The error reporter's dialogue and the range check, as the user meets them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "console.h"
@@ -118,6 +119,36 @@ TEST(RangeCheck, OutsideClampsUnlessLowerCaseQ) {
   EXPECT_EQ(high.out,
             "\nArgument 1 of function g was outside the range [0,10].\nIts value was 12.5. Enter "
             "'q' to quit...\n[10]");
+}
+
+// The ends of the range belong to it; the nearest Reals outside are clamped
+// to the end they passed, and shown with %g's six digits, which round them
+// to the end itself.
+TEST(RangeCheck, AtAndJustBeyondTheEnds) {
+  const Real lo = -1, hi = 2;
+  const struct {
+    Real x;
+    std::string shown;  // "" when nothing is printed
+    Real result;
+  } cases[] = {
+      {lo, "", lo},
+      {hi, "", hi},
+      {std::nextafter(lo, -3.0f), "-1", lo},
+      {std::nextafter(hi, 3.0f), "2", hi},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x = " << c.x);
+    auto got = run_console([&] { std::printf("[%a]", double(checkrange(c.x, lo, hi, 3, "h"))); },
+                           "\n");
+    EXPECT_EQ(got.status, 0);
+    char result[64];
+    std::snprintf(result, sizeof result, "[%a]", double(c.result));
+    const std::string report =
+        c.shown.empty() ? ""
+                        : "\nArgument 3 of function h was outside the range [-1,2].\nIts value was " +
+                              c.shown + ". Enter 'q' to quit...\n";
+    EXPECT_EQ(got.out, report + result);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Weighted least-squares polynomials, their orthogonal basis and smoothing.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -203,16 +204,43 @@ TEST(Smooth, DegreesZeroAndOneGiveTheMeanAndTheLeastSquaresLine) {
     EXPECT_NEAR(s[i], my + sxy / sxx * (xs[i] - mx), 16 * epsilon()) << i;
 }
 
-TEST(Smooth, BothCountsAreChecked) {
-  auto got = run_console(
-      [] {
-        owned<vector> xs(vec(1, "1")), ys(vec(1, "1")), s(vec(1, "7"));
-        smooth(xs, ys, 0, 0, s);
-        std::printf("|%g", s[1]);
-      },
-      "cc");
-  EXPECT_EQ(got.status, 0);
-  EXPECT_EQ(got.out, argument_report("smooth", 3, "0") + argument_report("smooth", 4, "0") + "|7");
+// Both counts are checked; after a continue nothing is fitted and s stays as
+// it was. A degree at or above the number of points is refused at once: no
+// record of m + 1 columns, no report from polyfit at every point.
+TEST(Smooth, BadCountsAreReportedAndRefused) {
+  const struct {
+    int n, m;
+    std::vector<std::string> reports;
+  } cases[] = {
+      {0, 0, {"smooth 100 3 0", "smooth 100 4 0"}},
+      {6, 6, {"smooth 100 4 6"}},
+      {6, 30000000, {"smooth 100 4 3e+07"}},
+      {6, INT_MAX, {"smooth 100 4 2.14748e+09"}},
+      {6, -1, {"smooth 100 4 -1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "n = " << c.n << ", m = " << c.m);
+    auto got = run_console(
+        [&] {
+          owned<vector> xs(vec(6, "0 1 2 3 4 5")), ys(vec(6, "1 3 2 5 4 6")),
+              s(vec(6, "7 7 7 7 7 7"));
+          smooth(xs, ys, c.n, c.m, s);
+          for (int i = 1; i <= 6; ++i) std::printf("|%g", s[i]);
+        },
+        "cccccccccc", 20);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(zemik_test::reports(got.out), c.reports);
+    EXPECT_NE(got.out.find("|7|7|7|7|7|7"), std::string::npos);
+  }
+}
+
+// A record of degree INT_MAX is read up to the polynomial asked for (degree
+// 2 here): m + 1 is never formed.
+TEST(Orthpoly, RecordOfTheLargestDegree) {
+  owned<matrix> P(mat(3, 3, "0 0 0, 1 2 0, 0 3 0"), 3);  // alpha 1, 2; beta(2) = 3
+  // p1(5) = 5 - 1 = 4, p2(5) = (5 - 2) 4 - 3 * 1 = 9.
+  EXPECT_EQ(orthpoly(5, P, INT_MAX, 2), 9);
+  EXPECT_EQ(orthpoly(5, P, INT_MAX, 1), 4);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -96,6 +97,39 @@ TEST(Relaxation, ZeroDiagonalAndSweepLimit) {
   EXPECT_EQ(x[2], 8);
   // With tol = 0 only an exactly zero residual stops it before the limit.
   EXPECT_EQ(sr(x, D, b, 0.5f, 0, 2, 3), 3);
+}
+
+// A NaN or an infinity in the data makes the residual NaN (a component that
+// the norm alone would pass over) or infinite, and the sweeps end as at the
+// limit, also a limit of INT_MAX, which they would otherwise run to.
+TEST(Relaxation, NonFiniteResidualEndsAtTheLimit) {
+  const struct {
+    const char* A;
+    const char* b;
+    Real alpha;
+    int m;
+  } cases[] = {
+      {"4 1, 1 3", "1 nan", 1, INT_MAX},
+      {"4 1, 1 3", "1 inf", 1, INT_MAX},
+      {"4 nan, 1 3", "1 2", 1, 1000},
+      {"4 1, 1 3", "1 2", std::nanf(""), INT_MAX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.A << " | " << c.b << " | " << c.alpha);
+    const auto got = run_console(
+        [&] {
+          owned<matrix> A(mat(2, 2, c.A), 2);
+          owned<vector> b(vec(2, c.b)), x(2);
+          std::printf("%d", sr(x, A, b, c.alpha, 1e-5f, 2, c.m));
+        },
+        "", 20);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.out, std::to_string(c.m));
+  }
+  // The residual of a NaN solution is NaN, not the norm of the other parts.
+  owned<matrix> A(mat(2, 2, "1 0, 0 1"), 2);
+  owned<vector> b(vec(2, "1 2")), x(vec(2, "1 nan"));
+  EXPECT_TRUE(std::isnan(residual(A, b, x, 2)));
 }
 
 TEST(GeneralSystems, SquareIsLudec) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -120,6 +121,35 @@ TEST(Singular, EveryRoutineByItsResultAlone) {
   const auto r = run_console(body);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
+}
+
+// A NaN in A reaches the inverse and every trial's solution, where the norms
+// would pass over it (a row sum holding a NaN is never the largest): the
+// condition number is then the largest Real, in both modes. The estimate
+// stops at its first trial, also with q = INT_MAX trials asked for, whose
+// count ends at INT_MAX; a finite matrix takes exactly q trials of n draws.
+TEST(Condnum, NonFiniteInverseAndTrialCount) {
+  const auto r = run_console(
+      [] {
+        owned<matrix> A(mat(3, 3, "4 1 0, 1 nan 1, 0 1 4"), 3);
+        std::printf("%g %g", double(condnum(A, 3, 0)), double(condnum(A, 3, INT_MAX)));
+      },
+      "", 20);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "3.40282e+38 3.40282e+38");
+
+  // Each draw advances the generator's state twice (a slot of the shuffle
+  // table chosen, then refilled), once the table is filled.
+  owned<matrix> B(mat(3, 3, "4 1 0, 1 4 1, 0 1 4"), 3);
+  randu(0, 1);
+  for (int q : {1, 3}) {
+    randint(5);
+    condnum(B, 3, q);
+    const int after = randint(0);
+    randint(5);
+    for (int k = 0; k < 2 * 3 * q; ++k) randint(0);
+    EXPECT_EQ(after, randint(0)) << q << " trials";
+  }
 }
 
 // The singularity test is absolute: 0.1 I has the determinant 10^-n, which

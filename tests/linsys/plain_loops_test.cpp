@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "blocked.h"
 #include "internal.h"
 #include "owned.h"
 #include "zemik.h"
@@ -262,6 +263,25 @@ TEST(PlainLoops, MatrixProduct) {
         plain_matmat(A, B, m, p, n, C0);
         EXPECT_EQ(first_difference(C, C0, m, n), 0);
       }
+}
+
+// Any block of terms and any panel of columns give the same bits: small
+// ones here, so that a product of modest size crosses many of both.
+TEST(PlainLoops, ProductInAnyBlocking) {
+  randint(31);
+  const int m = 37, p = 130, n = 150;
+  owned<matrix> A(test_matrix(m, p, false), m), B(test_matrix(p, n, false), p);
+  owned<matrix> C0(m, n);
+  plain_matmat(A, B, m, p, n, C0);
+  for (detail::panel_sizes ps : {detail::panel_sizes{32, 64}, detail::panel_sizes{40, 72},
+                                 detail::panel_sizes{512, 64}, detail::choose_panel(0, 0),
+                                 detail::choose_panel(48 << 10, 1 << 20), detail::panel()}) {
+    SCOPED_TRACE(testing::Message() << ps.terms << " terms, " << ps.columns << " columns");
+    ASSERT_LE(ps.terms, detail::max_block_terms);
+    owned<matrix> C(m, n);
+    detail::update_block<detail::accumulate::add>(C, 1, m, 1, n, A, B, 1, p, ps);
+    EXPECT_EQ(first_difference(C, C0, m, n), 0);
+  }
 }
 
 }  // namespace

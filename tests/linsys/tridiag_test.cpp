@@ -1,6 +1,7 @@
 // The tridiagonal solver: solutions, determinant, negligible pivots, checks.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -154,6 +155,25 @@ TEST(Tridec, NoWorkSpaceLeavesXUntouched) {
   EXPECT_EQ(got.status, 0);
   EXPECT_NE(got.out.find("error 101 in function vec"), std::string::npos);
   EXPECT_NE(got.out.find("|0 7"), std::string::npos);
+}
+
+// The work rows of a system of INT_MAX equations are two blocks of INT_MAX
+// Reals (a count of 2n would not fit in an int): the first one that cannot
+// be had is reported with its true size, and x is not touched.
+TEST(Tridec, LargestOrderAsksForItsTrueWorkSpace) {
+  auto got = run_console(
+      [] {
+        owned<vector> x(vec(3, "7 7 7"));
+        detail::alloc_failure_countdown = 1;
+        const Real d = tridec(matrix(), vector(), INT_MAX, x);  // nothing is read
+        std::printf("|%g %g", d, x[1]);
+      },
+      "c");
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out,
+            "\n*** ZEMIK error 101 in function vec.\n    "
+            "Insufficient memory. Attempt to allocate 8589934592 bytes. ***\n"
+            "\nEnter x to exit, or c to continue ... |0 7");
 }
 
 }  // namespace
