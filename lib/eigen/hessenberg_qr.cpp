@@ -39,20 +39,40 @@ Real below_subdiagonal(matrix H, int n) {
 // already zero in rows i+1..n, except a column from `first` on whose
 // reflector was skipped, so the update from the left starts there. Column i
 // itself is set to the image M h = (.., -r, 0, .., 0), which is what the
-// update would give up to rounding. False when d is zero or below the
-// normal range (the column is zero, or its squares underflow): the reflector
-// is then undefined or inaccurate, and nothing is changed.
+// update would give up to rounding. Where the squares of the column leave
+// the range of float it is scaled by its largest magnitude first. False when
+// the column is exactly zero: the reflector is then undefined, and nothing
+// is changed.
 bool reflect_column(matrix H, matrix P, int n, int i, int first, vector u, vector w) {
-  Real t = 0;
-  for (int j = i + 1; j <= n; ++j) t = t + H[j][i] * H[j][i];
   const Real sigma = H[i + 1][i] >= 0 ? 1 : -1;
-  const Real r = sigma * std::sqrt(t);
-  for (int j = i + 1; j <= n; ++j) u[j] = H[j][i];
-  u[i + 1] = u[i + 1] + r;
-  Real uu = 0;
-  for (int j = i + 1; j <= n; ++j) uu = uu + u[j] * u[j];
-  const Real d = 0.5f * uu;
-  if (d < FLT_MIN) return false;
+  // u and d for the column divided by alpha: any nonzero alpha gives the
+  // same reflector, and r alpha is the image's subdiagonal element.
+  auto vector_of = [&](Real alpha, Real* r, Real* d) {
+    Real t = 0;
+    for (int j = i + 1; j <= n; ++j) {
+      u[j] = H[j][i] / alpha;
+      t = t + u[j] * u[j];
+    }
+    *r = sigma * std::sqrt(t);
+    u[i + 1] = u[i + 1] + *r;
+    Real uu = 0;
+    for (int j = i + 1; j <= n; ++j) uu = uu + u[j] * u[j];
+    *d = 0.5f * uu;
+  };
+  Real r;
+  Real d;
+  vector_of(1, &r, &d);
+  if (!std::isnan(d) && !(d >= FLT_MIN && d <= FLT_MAX)) {
+    // The squares underflow or overflow: the column is taken relative to
+    // its largest magnitude, which leaves them near 1. Only an exactly zero
+    // column has no reflector. (A NaN goes on through the updates, so that
+    // it reaches the Hessenberg part, where qr looks for it.)
+    Real alpha = 0;
+    for (int j = i + 1; j <= n; ++j) alpha = std::max(alpha, std::fabs(H[j][i]));
+    if (!(alpha > 0)) return false;
+    vector_of(alpha, &r, &d);
+    r = r * alpha;
+  }
 
   // From the left, H = H - u (u^T H) / d on rows i+1..n.
   const int lo = std::min(first, i + 1);
@@ -239,7 +259,18 @@ void blockeig(matrix A, int k, cvector z) {
 bool detail::reduce_hessenberg(matrix A, int n, matrix H, matrix P) {
   copymat(A, n, n, H);
   if (P) unitmat(P, n);
-  if (n < 3 || below_subdiagonal(H, n) < epsilon()) return true;
+  if (n < 3) return true;
+  // Already in Hessenberg form when the part below the subdiagonal is below
+  // epsilon, and for a matrix whose elements are all below 1 also below
+  // epsilon times the largest: dropping it must be a rounding-level change
+  // at every scale (a matrix of order 1e-20 is not Hessenberg because its
+  // elements are small).
+  const Real s = below_subdiagonal(H, n);
+  if (s == 0) return true;
+  Real big = 0;
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) big = std::max(big, std::fabs(H[i][j]));
+  if (s < epsilon() * std::min(Real(1), big)) return true;
   owned<vector> u(n);
   owned<vector> w(n);
   if (!u || !w) return false;
