@@ -369,15 +369,20 @@ int detail::qr_hessenberg(matrix H, int n, int m, Real tol, cvector z) {
   return static_cast<int>(std::max(0LL, std::min(it - 1, static_cast<long long>(m))));
 }
 
-int detail::qr_eigenvalues(matrix A, int n, int m, Real tol, cvector z) {
-  if (n == 1) {
+int detail::qr_small(matrix A, int n, int m, Real tol, cvector z) {
+  bool finite_data = !std::isnan(tol);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) finite_data = finite_data && finite(A[i][j]);
+  if (n == 1)
     z[1] = {A[1][1], 0};
-    return 0;
-  }
-  if (n == 2) {
+  else
     blockeig(A, 1, z);
-    return 0;
-  }
+  // No step is made, but a NaN or an infinity does not pass for a result.
+  return finite_data ? 0 : std::max(m, 0);
+}
+
+int detail::qr_eigenvalues(matrix A, int n, int m, Real tol, cvector z) {
+  if (n <= 2) return qr_small(A, n, m, tol, z);
   owned<matrix> H(n, n);
   // Allocation refused (already reported): no eigenvalue is written, which
   // the caller reads from the limit.
