@@ -181,7 +181,7 @@ std::vector<matrix_class> classes() {
   v.push_back({"jordan 3 and 2", 10, 10, jordan, false, false, 3, nullptr, true});
   // The absolute pivot test of danilevsky fails at the small scale.
   v.push_back({"random x 1e-20", 30, 13, scaled(random, 1e-20f), false, false, 1, nullptr, true});
-  v.push_back({"random x 1e15", 30, 14, scaled(random, 1e15f), false, false, 1, nullptr});
+  v.push_back({"random x 1e20", 30, 14, scaled(random, 1e20f), false, false, 1, nullptr});
   v.push_back({"symmetric x 1e-20", 20, 15, scaled(symmetric, 1e-20f), false, true, 1, nullptr,
                true});
   for (int n : {2, 3, 4, 5, 6, 7, 8, 12, 16})
