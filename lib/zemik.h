@@ -286,11 +286,11 @@ int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x);
 // 4 (n eps)^(1/k) ||A||), ||A|| the Frobenius norm. house applies each
 // reflector as rank-one updates (O(n^3) in all): P^T A P - H and P^T P - I
 // within 4 n eps ||A|| and 4 n eps, H exactly 0 below its subdiagonal, at
-// any scale: a column whose squares leave the float range is scaled first,
-// and A counts as Hessenberg already (H = A, P = I) when the magnitudes
-// below its subdiagonal sum to less than eps times min(1, largest |A(i, j)|),
-// not eps alone, nor is a reflector skipped unless its column is 0. blockeig works in double
-// from ((a - d)/2)^2 + bc, without cancellation; its second root is
+// any scale: a column whose squares near the ends of the float range is
+// scaled first, no reflector is skipped unless its column is 0, and A counts
+// as Hessenberg already (H = A, P = I) when the magnitudes below its
+// subdiagonal sum to less than eps times min(1, largest |A(i, j)|), not
+// eps alone. blockeig works in double from ((a - d)/2)^2 + bc, without cancellation; its second root is
 // det / first unless the first is 0. house's H or P may be A (A is read into
 // H before anything is written); H and P are distinct arrays.
 void unitmat(matrix A, int n);

@@ -39,10 +39,10 @@ Real below_subdiagonal(matrix H, int n) {
 // already zero in rows i+1..n, except a column from `first` on whose
 // reflector was skipped, so the update from the left starts there. Column i
 // itself is set to the image M h = (.., -r, 0, .., 0), which is what the
-// update would give up to rounding. Where the squares of the column leave
-// the range of float it is scaled by its largest magnitude first. False when
-// the column is exactly zero: the reflector is then undefined, and nothing
-// is changed.
+// update would give up to rounding. Where the squares of the column near
+// the ends of the float range it is scaled by its largest magnitude first.
+// False when the column is exactly zero: the reflector is then undefined,
+// and nothing is changed.
 bool reflect_column(matrix H, matrix P, int n, int i, int first, vector u, vector w) {
   const Real sigma = H[i + 1][i] >= 0 ? 1 : -1;
   // u and d for the column divided by alpha: any nonzero alpha gives the
@@ -62,9 +62,13 @@ bool reflect_column(matrix H, matrix P, int n, int i, int first, vector u, vecto
   Real r;
   Real d;
   vector_of(1, &r, &d);
-  if (!std::isnan(d) && !(d >= FLT_MIN && d <= FLT_MAX)) {
-    // The squares underflow or overflow: the column is taken relative to
-    // its largest magnitude, which leaves them near 1. Only an exactly zero
+  // Squares near the ends of the float range lose digits to gradual
+  // underflow, or overflow in the updates that follow.
+  constexpr Real safe_low = FLT_MIN / FLT_EPSILON;
+  constexpr Real safe_high = FLT_MAX * FLT_EPSILON;
+  if (!std::isnan(d) && !(d >= safe_low && d <= safe_high)) {
+    // The column is taken relative to its largest magnitude, which leaves
+    // its squares near 1. Only an exactly zero
     // column has no reflector. (A NaN goes on through the updates, so that
     // it reaches the Hessenberg part, where qr looks for it.)
     Real alpha = 0;
@@ -267,10 +271,12 @@ bool detail::reduce_hessenberg(matrix A, int n, matrix H, matrix P) {
   // elements are small).
   const Real s = below_subdiagonal(H, n);
   if (s == 0) return true;
-  Real big = 0;
-  for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= n; ++j) big = std::max(big, std::fabs(H[i][j]));
-  if (s < epsilon() * std::min(Real(1), big)) return true;
+  if (s < epsilon()) {
+    Real big = 0;
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) big = std::max(big, std::fabs(H[i][j]));
+    if (s < epsilon() * std::min(Real(1), big)) return true;
+  }
   owned<vector> u(n);
   owned<vector> w(n);
   if (!u || !w) return false;
