@@ -273,8 +273,8 @@ int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x);
 // steps and the eigenvalues of the unfinished block are not written (also
 // at once for NaN or infinite data, a NaN tol, which is reported, or refused
 // work space; for n <= 2, where no step is made, z is written all the same,
-// and jacobi of order 1 does likewise). z is sorted by decreasing modulus for n >= 3. A step acts on
-// the unreduced block at the corner in O(k^2): a single shift, the corner
+// and jacobi of order 1 does likewise). z is sorted by decreasing modulus
+// for n >= 3. A step acts on the unreduced block at the corner in O(k^2): a single shift, the corner
 // 2 by 2 block's eigenvalue nearer H(k, k) moved by a draw of at most 1% of
 // H(k, k-1), or, when that block has a complex pair, one double-shift step
 // with the pair; every fifth step without deflation takes an exceptional
@@ -290,9 +290,10 @@ int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x);
 // scaled first, no reflector is skipped unless its column is 0, and A counts
 // as Hessenberg already (H = A, P = I) when the magnitudes below its
 // subdiagonal sum to less than eps times min(1, largest |A(i, j)|), not
-// eps alone. blockeig works in double from ((a - d)/2)^2 + bc, without cancellation; its second root is
-// det / first unless the first is 0. house's H or P may be A (A is read into
-// H before anything is written); H and P are distinct arrays.
+// eps alone. blockeig works in double from ((a - d)/2)^2 + bc, without
+// cancellation; its second root is det / first unless the first is 0.
+// house's H or P may be A (A is read into H before anything is written); H
+// and P are distinct arrays.
 void unitmat(matrix A, int n);
 void blockeig(matrix A, int k, cvector z);
 void house(matrix A, int n, matrix H, matrix P);
