@@ -272,9 +272,9 @@ int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x);
 // without overflow): a result equal to m means that the limit stopped the
 // steps and the eigenvalues of the unfinished block are not written (also
 // at once for NaN or infinite data, a NaN tol, which is reported, or refused
-// work space; for n <= 2, where no step is made, z is written all the same,
-// and jacobi of order 1 does likewise). z is sorted by decreasing modulus
-// for n >= 3. A step acts on the unreduced block at the corner in O(k^2): a single shift, the corner
+// work space; for n <= 2, where no step is made, z is written all the
+// same). z is sorted by decreasing modulus for n >= 3. A step acts on the
+// unreduced block at the corner in O(k^2): a single shift, the corner
 // 2 by 2 block's eigenvalue nearer H(k, k) moved by a draw of at most 1% of
 // H(k, k-1), or, when that block has a complex pair, one double-shift step
 // with the pair; every fifth step without deflation takes an exceptional
