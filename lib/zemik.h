@@ -276,8 +276,9 @@ int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x);
 // without overflow): a result equal to m means that the limit stopped the
 // steps and the eigenvalues of the unfinished block are not written (also
 // at once for NaN or infinite data, a NaN tol, which is reported, or refused
-// work space). z is sorted by decreasing modulus for n >= 3. A step acts on
-// the unreduced block at the corner in O(k^2): a single shift, the corner
+// work space; for n <= 2, where no step is made, z is written all the
+// same). z is sorted by decreasing modulus for n >= 3. A step acts on the
+// unreduced block at the corner in O(k^2): a single shift, the corner
 // 2 by 2 block's eigenvalue nearer H(k, k) moved by a draw of at most 1% of
 // H(k, k-1), or, when that block has a complex pair, one double-shift step
 // with the pair; every fifth step without deflation takes an exceptional
@@ -288,10 +289,15 @@ int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x);
 // 8 n eps ||A|| of a double-precision reference (a Jordan block of order k:
 // 4 (n eps)^(1/k) ||A||), ||A|| the Frobenius norm. house applies each
 // reflector as rank-one updates (O(n^3) in all): P^T A P - H and P^T P - I
-// within 4 n eps ||A|| and 4 n eps, H exactly 0 below its subdiagonal. blockeig works in double
-// from ((a - d)/2)^2 + bc, without cancellation; its second root is
-// det / first unless the first is 0. house's H or P may be A (A is read into
-// H before anything is written); H and P are distinct arrays.
+// within 4 n eps ||A|| and 4 n eps, H exactly 0 below its subdiagonal, at
+// any scale: a column whose squares near the ends of the float range is
+// scaled first, no reflector is skipped unless its column is 0, and A counts
+// as Hessenberg already (H = A, P = I) when the magnitudes below its
+// subdiagonal sum to less than eps times min(1, largest |A(i, j)|), not
+// eps alone. blockeig works in double from ((a - d)/2)^2 + bc, without
+// cancellation; its second root is det / first unless the first is 0.
+// house's H or P may be A (A is read into H before anything is written); H
+// and P are distinct arrays.
 void unitmat(matrix A, int n);
 void blockeig(matrix A, int k, cvector z);
 void house(matrix A, int n, matrix H, matrix P);

@@ -17,6 +17,10 @@ bool reduce_hessenberg(matrix A, int n, matrix H, matrix P);
 // the shifted QR iteration of qr; the result is qr's.
 int qr_hessenberg(matrix H, int n, int m, Real tol, cvector z);
 
+// The eigenvalues of A of order 1 or 2 into z, as qr gives them (unsorted):
+// 0, or the limit m when A holds a NaN or an infinity or tol is NaN.
+int qr_small(matrix A, int n, int m, Real tol, cvector z);
+
 // All eigenvalues of A into z, as qr computes them, for arguments that have
 // passed qr's checks or were reported by the caller (n >= 1).
 int qr_eigenvalues(matrix A, int n, int m, Real tol, cvector z);

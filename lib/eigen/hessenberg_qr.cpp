@@ -39,20 +39,44 @@ Real below_subdiagonal(matrix H, int n) {
 // already zero in rows i+1..n, except a column from `first` on whose
 // reflector was skipped, so the update from the left starts there. Column i
 // itself is set to the image M h = (.., -r, 0, .., 0), which is what the
-// update would give up to rounding. False when d is zero or below the
-// normal range (the column is zero, or its squares underflow): the reflector
-// is then undefined or inaccurate, and nothing is changed.
+// update would give up to rounding. Where the squares of the column near
+// the ends of the float range it is scaled by its largest magnitude first.
+// False when the column is exactly zero: the reflector is then undefined,
+// and nothing is changed.
 bool reflect_column(matrix H, matrix P, int n, int i, int first, vector u, vector w) {
-  Real t = 0;
-  for (int j = i + 1; j <= n; ++j) t = t + H[j][i] * H[j][i];
   const Real sigma = H[i + 1][i] >= 0 ? 1 : -1;
-  const Real r = sigma * std::sqrt(t);
-  for (int j = i + 1; j <= n; ++j) u[j] = H[j][i];
-  u[i + 1] = u[i + 1] + r;
-  Real uu = 0;
-  for (int j = i + 1; j <= n; ++j) uu = uu + u[j] * u[j];
-  const Real d = 0.5f * uu;
-  if (d < FLT_MIN) return false;
+  // u and d for the column divided by alpha: any nonzero alpha gives the
+  // same reflector, and r alpha is the image's subdiagonal element.
+  auto vector_of = [&](Real alpha, Real* r, Real* d) {
+    Real t = 0;
+    for (int j = i + 1; j <= n; ++j) {
+      u[j] = H[j][i] / alpha;
+      t = t + u[j] * u[j];
+    }
+    *r = sigma * std::sqrt(t);
+    u[i + 1] = u[i + 1] + *r;
+    Real uu = 0;
+    for (int j = i + 1; j <= n; ++j) uu = uu + u[j] * u[j];
+    *d = 0.5f * uu;
+  };
+  Real r;
+  Real d;
+  vector_of(1, &r, &d);
+  // Squares near the ends of the float range lose digits to gradual
+  // underflow, or overflow in the updates that follow.
+  constexpr Real safe_low = FLT_MIN / FLT_EPSILON;
+  constexpr Real safe_high = FLT_MAX * FLT_EPSILON;
+  if (!std::isnan(d) && !(d >= safe_low && d <= safe_high)) {
+    // The column is taken relative to its largest magnitude, which leaves
+    // its squares near 1. Only an exactly zero
+    // column has no reflector. (A NaN goes on through the updates, so that
+    // it reaches the Hessenberg part, where qr looks for it.)
+    Real alpha = 0;
+    for (int j = i + 1; j <= n; ++j) alpha = std::max(alpha, std::fabs(H[j][i]));
+    if (!(alpha > 0)) return false;
+    vector_of(alpha, &r, &d);
+    r = r * alpha;
+  }
 
   // From the left, H = H - u (u^T H) / d on rows i+1..n.
   const int lo = std::min(first, i + 1);
@@ -239,7 +263,20 @@ void blockeig(matrix A, int k, cvector z) {
 bool detail::reduce_hessenberg(matrix A, int n, matrix H, matrix P) {
   copymat(A, n, n, H);
   if (P) unitmat(P, n);
-  if (n < 3 || below_subdiagonal(H, n) < epsilon()) return true;
+  if (n < 3) return true;
+  // Already in Hessenberg form when the part below the subdiagonal is below
+  // epsilon, and for a matrix whose elements are all below 1 also below
+  // epsilon times the largest: dropping it must be a rounding-level change
+  // at every scale (a matrix of order 1e-20 is not Hessenberg because its
+  // elements are small).
+  const Real s = below_subdiagonal(H, n);
+  if (s == 0) return true;
+  if (s < epsilon()) {
+    Real big = 0;
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) big = std::max(big, std::fabs(H[i][j]));
+    if (s < epsilon() * std::min(Real(1), big)) return true;
+  }
   owned<vector> u(n);
   owned<vector> w(n);
   if (!u || !w) return false;
@@ -338,15 +375,20 @@ int detail::qr_hessenberg(matrix H, int n, int m, Real tol, cvector z) {
   return static_cast<int>(std::max(0LL, std::min(it - 1, static_cast<long long>(m))));
 }
 
-int detail::qr_eigenvalues(matrix A, int n, int m, Real tol, cvector z) {
-  if (n == 1) {
+int detail::qr_small(matrix A, int n, int m, Real tol, cvector z) {
+  bool finite_data = !std::isnan(tol);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) finite_data = finite_data && finite(A[i][j]);
+  if (n == 1)
     z[1] = {A[1][1], 0};
-    return 0;
-  }
-  if (n == 2) {
+  else
     blockeig(A, 1, z);
-    return 0;
-  }
+  // No step is made, but a NaN or an infinity does not pass for a result.
+  return finite_data ? 0 : std::max(m, 0);
+}
+
+int detail::qr_eigenvalues(matrix A, int n, int m, Real tol, cvector z) {
+  if (n <= 2) return qr_small(A, n, m, tol, z);
   owned<matrix> H(n, n);
   // Allocation refused (already reported): no eigenvalue is written, which
   // the caller reads from the limit.

@@ -431,7 +431,7 @@ int jacobi(matrix A, int n, int m, Real tol, vector d, matrix V) {
   if (n == 1) {
     d[1] = A[1][1];
     V[1][1] = 1;
-    return 0;
+    return finite(d[1]) && !std::isnan(tol) ? 0 : m;
   }
   detail::owned<matrix> B(n, n);
   detail::owned<matrix> P(n, n);
@@ -515,7 +515,7 @@ int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V) {
   if (!detail::reduce_hessenberg(A, n, H, P)) return -1;
   int result = 0;
   if (n == 2) {
-    blockeig(A, 1, z);
+    result = detail::qr_small(A, n, m, tol, z);
   } else {
     copymat(H, n, n, T);
     result = detail::qr_hessenberg(T, n, m, tol, z);

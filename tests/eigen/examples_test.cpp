@@ -588,9 +588,10 @@ void expect_similar_hessenberg(matrix A, matrix H, matrix P, int n, double tol) 
   EXPECT_LE(below, tol);
 }
 
-TEST(Decisions, HouseSkipsAColumnWithoutAReflector) {
+TEST(Decisions, HouseSkipsAZeroColumnAndScalesATinyOne) {
   // The matrix fails the Hessenberg test through column 2, while column 1 is
-  // zero below its subdiagonal, exactly or because its squares underflow.
+  // zero below its subdiagonal (no reflector: the step is skipped) or so
+  // small that its squares underflow (the reflector of the scaled column).
   struct row {
     const char* what;
     Real a21;

@@ -70,6 +70,20 @@ TEST(Hostile, EveryRoutineReturnsItsFailureOrLimitWithoutCrashOrHang) {
        [](arrays& a) { return qr(a.A, 4, INT_MAX, 1e-5f, a.z); }, INT_MAX},
       {"qr inf data, m = INT_MAX", inf,
        [](arrays& a) { return qr(a.A, 4, INT_MAX, 1e-5f, a.z); }, INT_MAX},
+      // Orders 1 and 2 make no step, but a NaN or infinity must not pass
+      // for a converged result there either.
+      {"qr NaN 1 by 1", nan, [](arrays& a) { return qr(a.A, 1, 50, 1e-5f, a.z); }, 50},
+      {"qr inf 2 by 2", inf, [](arrays& a) { return qr(a.A, 2, 50, 1e-5f, a.z); }, 50},
+      {"qr NaN tol 2 by 2", 1, [](arrays& a) { return qr(a.A, 2, 50, nan, a.z); }, 50},
+      {"roots of degree 2, inf coefficient", 1,
+       [](arrays& a) {
+         a.v[1] = inf;
+         return roots(a.v, 1e-5f, 2, 50, a.z);
+       },
+       50},
+      {"danilevsky NaN 2 by 2", nan,
+       [](arrays& a) { return danilevsky(a.A, 2, 50, 1e-5f, a.z, a.V); }, 50},
+      {"jacobi NaN 1 by 1", nan, [](arrays& a) { return jacobi(a.A, 1, 50, 1e-5f, a.v, a.M); }, 50},
       {"qr NaN tol, m = INT_MAX", 1, [](arrays& a) { return qr(a.A, 4, INT_MAX, nan, a.z); },
        INT_MAX},
       {"qr inf tol", 1, [](arrays& a) { return qr(a.A, 4, INT_MAX, inf, a.z); }, 0},

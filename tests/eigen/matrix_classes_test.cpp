@@ -133,6 +133,16 @@ void cyclic(matrix A, int n) {
   for (int i = 2; i <= n; ++i) A[i][i - 1] = 1;
 }
 
+// A class multiplied by a power of ten: the methods must not depend on the
+// scale, whose squares leave the range of float at 1e-20 (and at 1e20).
+std::function<void(matrix, int)> scaled(void (*fill)(matrix, int), Real factor) {
+  return [fill, factor](matrix A, int n) {
+    fill(A, n);
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) A[i][j] *= factor;
+  };
+}
+
 std::vector<cd> roots_of_unity(int n) {
   std::vector<cd> v;
   for (int k = 0; k < n; ++k) v.push_back(std::polar(1.0, 2 * M_PI * k / n));
@@ -169,6 +179,11 @@ std::vector<matrix_class> classes() {
   v.push_back({"clustered", 20, 8, clustered, false, true, 1, nullptr, true});
   v.push_back({"graded", 24, 9, graded, false, false, 1, nullptr, true});
   v.push_back({"jordan 3 and 2", 10, 10, jordan, false, false, 3, nullptr, true});
+  // The absolute pivot test of danilevsky fails at the small scale.
+  v.push_back({"random x 1e-20", 30, 13, scaled(random, 1e-20f), false, false, 1, nullptr, true});
+  v.push_back({"random x 1e20", 30, 14, scaled(random, 1e20f), false, false, 1, nullptr});
+  v.push_back({"symmetric x 1e-20", 20, 15, scaled(symmetric, 1e-20f), false, true, 1, nullptr,
+               true});
   for (int n : {2, 3, 4, 5, 6, 7, 8, 12, 16})
     v.push_back({"x^n - 1", n, 11, cyclic, false, false, 1, roots_of_unity});
   v.push_back({"zero", 5, 12, [](matrix, int) {}, false, true, 1,
