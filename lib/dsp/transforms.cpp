@@ -620,16 +620,6 @@ __attribute__((target("avx2"))) int spectral_lines_avx2(const complex* X, int co
 }
 #endif
 
-// The magnitudes and phases of the lines X[0..count-1] into A and phi
-// (addressed from 0).
-void spectral_lines(const complex* X, int count, Real small, Real* A, Real* phi) {
-  int i = 0;
-#ifdef ZEMIK_DFT_AVX2
-  if (use_avx2()) i = spectral_lines_avx2(X, count, small, A, phi);
-#endif
-  for (; i < count; ++i) detail::spectral_line(X[i], small, A + i, phi + i);
-}
-
 }  // namespace
 
 namespace detail {
@@ -697,6 +687,16 @@ void spectral_line(complex z, Real small, Real* mag, Real* phase) {
   } else {
     *phase = 0;
   }
+}
+
+// The magnitudes and phases of the lines X[0..count-1] into A and phi
+// (addressed from 0).
+void spectral_lines(const complex* X, int count, Real small, Real* A, Real* phi) {
+  int i = 0;
+#ifdef ZEMIK_DFT_AVX2
+  if (use_avx2()) i = spectral_lines_avx2(X, count, small, A, phi);
+#endif
+  for (; i < count; ++i) spectral_line(X[i], small, A + i, phi + i);
 }
 
 // The real transform of length n through the complex one of length n/2 = h.
@@ -776,7 +776,7 @@ bool inverse_to_real(cvector X, int n, vector z) {
 
 using detail::forward_of_real;
 using detail::inverse_to_real;
-using detail::spectral_line;
+using detail::spectral_lines;
 
 namespace {
 
