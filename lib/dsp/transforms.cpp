@@ -699,6 +699,49 @@ void spectral_lines(const complex* X, int count, Real small, Real* A, Real* phi)
   for (; i < count; ++i) spectral_line(X[i], small, A + i, phi + i);
 }
 
+// Above n/2 the lines are conjugates: the same magnitudes, the phases
+// negated (the arc tangent is odd in its first argument), except pi, which
+// stays pi, and 0, which stays 0; and the frequencies k fs / n. A, phi and f
+// addressed from 0; the vector steps do the same operations.
+#ifdef ZEMIK_DFT_AVX2
+__attribute__((target("avx2"))) void mirror_and_grid_avx2(int n, Real fs, Real* A, Real* phi,
+                                                          Real* f, int* upper, int* grid) {
+  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256 sign = _mm256_set1_ps(-0.0f), pi_r = _mm256_set1_ps(pi), zero = _mm256_setzero_ps();
+  int k = n / 2 + 1;
+  for (; k + 8 <= n; k += 8) {
+    const int j = n - k - 7;
+    _mm256_storeu_ps(A + k, _mm256_permutevar8x32_ps(_mm256_loadu_ps(A + j), reverse));
+    const __m256 p = _mm256_permutevar8x32_ps(_mm256_loadu_ps(phi + j), reverse);
+    const __m256 kept = _mm256_or_ps(_mm256_cmp_ps(p, pi_r, _CMP_EQ_OQ), _mm256_cmp_ps(p, zero, _CMP_EQ_OQ));
+    _mm256_storeu_ps(phi + k, _mm256_xor_ps(p, _mm256_andnot_ps(kept, sign)));
+  }
+  *upper = k;
+  const __m256 rate = _mm256_set1_ps(fs), length = _mm256_set1_ps(static_cast<Real>(n));
+  const __m256i step = _mm256_set1_epi32(8);
+  __m256i idx = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    _mm256_storeu_ps(f + i, _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(idx), rate), length));
+    idx = _mm256_add_epi32(idx, step);
+  }
+  *grid = i;
+}
+#endif
+
+void mirror_and_grid(int n, Real fs, Real* A, Real* phi, Real* f) {
+  int k = n / 2 + 1, i = 0;
+#ifdef ZEMIK_DFT_AVX2
+  if (use_avx2()) mirror_and_grid_avx2(n, fs, A, phi, f, &k, &i);
+#endif
+  for (; k < n; ++k) {
+    const Real p = phi[n - k];
+    A[k] = A[n - k];
+    phi[k] = p == pi || p == 0 ? p : -p;
+  }
+  for (; i < n; ++i) f[i] = static_cast<Real>(i) * fs / static_cast<Real>(n);
+}
+
 // The real transform of length n through the complex one of length n/2 = h.
 // The samples are packed in pairs, z(j) = x(2j) + i x(2j+1) (counting from
 // 0), and Z = dft(z) holds the transforms E of the even and O of the odd
@@ -776,6 +819,7 @@ bool inverse_to_real(cvector X, int n, vector z) {
 
 using detail::forward_of_real;
 using detail::inverse_to_real;
+using detail::mirror_and_grid;
 using detail::spectral_lines;
 
 namespace {
@@ -837,15 +881,7 @@ void spectra(vector x, int n, Real fs, vector A, vector phi, vector f) {
   if (!X || !forward_of_real(x, n, n, X)) return;
   const Real small = epsilon();
   spectral_lines(&X[1], n / 2 + 1, small, &A[1], &phi[1]);
-  // Above n/2 the lines are conjugates: the same magnitudes, the phases
-  // negated (the arc tangent is odd in its first argument), except pi, which
-  // stays pi, and 0, which stays 0.
-  for (int i = n / 2 + 2; i <= n; ++i) {
-    const int j = n - i + 2;
-    A[i] = A[j];
-    phi[i] = phi[j] == pi || phi[j] == 0 ? phi[j] : -phi[j];
-  }
-  for (int i = 1; i <= n; ++i) f[i] = static_cast<Real>(i - 1) * fs / static_cast<Real>(n);
+  mirror_and_grid(n, fs, &A[1], &phi[1], &f[1]);
 }
 
 void crosscor(vector x, vector y, int n, int m, vector r) {

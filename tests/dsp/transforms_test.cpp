@@ -430,6 +430,26 @@ TEST(Spectra, MagnitudeAndPhaseOfLines) {
   }
 }
 
+TEST(Spectra, VectorAndPortableStepsGiveTheSameBits) {
+  // Whole spectra, the mirrored upper half and the frequency grid included,
+  // at lengths below, at and above the vector blocks.
+  for (int n : {2, 4, 8, 16, 32, 64, 1024}) {
+    SCOPED_TRACE(testing::Message() << "n = " << n);
+    owned<vector> x(randvec(n, -1, 1)), A1(n), p1(n), f1(n), A2(n), p2(n), f2(n);
+    for (int i = 1; i <= n; i += 4) x[i] = 0;
+    detail::dft_portable_only = true;
+    spectra(x, n, 44100, A1, p1, f1);
+    detail::dft_portable_only = false;
+    spectra(x, n, 44100, A2, p2, f2);
+    const size_t bytes = sizeof(Real) * static_cast<size_t>(n);
+    EXPECT_EQ(std::memcmp(&A1[1], &A2[1], bytes), 0);
+    EXPECT_EQ(std::memcmp(&p1[1], &p2[1], bytes), 0);
+    EXPECT_EQ(std::memcmp(&f1[1], &f2[1], bytes), 0);
+    for (int i = 1; i <= n; ++i)
+      EXPECT_EQ(f1[i], static_cast<Real>(i - 1) * 44100.0f / static_cast<Real>(n)) << i;
+  }
+}
+
 TEST(Spectra, PhaseOfANegativeRealLineIsPi) {
   // atan2 gives -pi where the imaginary part is a negative zero; the phase
   // lies in (-pi, pi].
