@@ -7,6 +7,7 @@
 #include <fftw3.h>
 
 #include <Eigen/Core>
+#include <cmath>
 #include <complex>
 #include <cstring>
 #include <unsupported/Eigen/FFT>
@@ -96,8 +97,10 @@ void BM_fftw2(benchmark::State& state) {
 }
 
 // The spectrum of a real signal: spectra (magnitudes and phases of all n
-// lines), and FFTW's real-to-complex transform of the same signal (lines
-// 0..n/2, without magnitudes and phases).
+// lines), FFTW's real-to-complex transform of the same signal (lines 0..n/2,
+// without magnitudes and phases), and that transform followed by the same
+// work as spectra: magnitude and phase of lines 0..n/2 (float hypot and
+// atan2), the mirrored upper half and the frequency grid.
 void BM_spectra(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   owned<vector> x(randvec(n, -1, 1)), A(n), phi(n), f(n);
@@ -117,6 +120,34 @@ void BM_fftw_r2c(benchmark::State& state) {
     std::memcpy(in, &x[1], sizeof(float) * static_cast<size_t>(n));
     fftwf_execute(p);
     benchmark::DoNotOptimize(out[0][0]);
+  }
+  fftwf_destroy_plan(p);
+  fftwf_free(in);
+  fftwf_free(out);
+}
+
+void BM_fftw_r2c_spectra(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  owned<vector> x(randvec(n, -1, 1)), A(n), phi(n), f(n);
+  auto* in = static_cast<float*>(fftwf_malloc(sizeof(float) * static_cast<size_t>(n)));
+  auto* out = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * static_cast<size_t>(n / 2 + 1)));
+  const fftwf_plan p = fftwf_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
+  const float fs = 1;
+  for (auto _ : state) {
+    std::memcpy(in, &x[1], sizeof(float) * static_cast<size_t>(n));
+    fftwf_execute(p);
+    for (int k = 0; k <= n / 2; ++k) {
+      const float a = std::hypot(out[k][0], out[k][1]);
+      A[k + 1] = a;
+      phi[k + 1] = a > epsilon() ? std::atan2(out[k][1], out[k][0]) : 0.0f;
+    }
+    for (int i = n / 2 + 2; i <= n; ++i) {
+      A[i] = A[n - i + 2];
+      phi[i] = -phi[n - i + 2];
+    }
+    for (int i = 1; i <= n; ++i) f[i] = static_cast<float>(i - 1) * fs / static_cast<float>(n);
+    benchmark::DoNotOptimize(A[1]);
+    benchmark::DoNotOptimize(phi[1]);
   }
   fftwf_destroy_plan(p);
   fftwf_free(in);
@@ -189,6 +220,7 @@ BENCHMARK(BM_dft2)->Arg(256)->Arg(512)->Arg(1024);
 BENCHMARK(BM_fftw2)->Arg(256)->Arg(512)->Arg(1024);
 BENCHMARK(BM_spectra)->Arg(1 << 10)->Arg(1 << 16);
 BENCHMARK(BM_fftw_r2c)->Arg(1 << 10)->Arg(1 << 16);
+BENCHMARK(BM_fftw_r2c_spectra)->Arg(1 << 10)->Arg(1 << 16);
 BENCHMARK(BM_convolve)->Arg(1 << 10)->Arg(1 << 16);
 BENCHMARK(BM_fftw_convolve)->Arg(1 << 10)->Arg(1 << 16);
 BENCHMARK(BM_getarma)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -164,6 +164,8 @@ bool inverse_to_real(cvector X, int n, vector z);
 // Magnitude and phase of a spectral line: the phase in (-pi, pi], 0 where the
 // magnitude is not above small.
 void spectral_line(complex z, Real small, Real* mag, Real* phase);
+// spectral_line for the lines X[0..count-1] into A[0..count-1] and phi.
+void spectral_lines(const complex* X, int count, Real small, Real* A, Real* phi);
 
 // Test seam: true makes the transform use its portable butterflies even
 // where the processor offers wider vector instructions.

@@ -185,7 +185,11 @@ Real getarma(vector x, vector y, int N, int m, int n, vector theta) {
 
 Real lms(Real x, Real d, vector s, vector w, Real mu, int m) {
   // s and w hold m + 1 elements, a count that must fit an int.
-  detail::report_first("lms", {{mu <= 0, 5, mu}, detail::at_least(m, 0, 6), {m == INT_MAX, 6, m}});
+  // A NaN step is no positive step either; continued past, it would make
+  // every weight NaN, so the weights are then left as they are.
+  const bool no_step = std::isnan(mu);
+  detail::report_first("lms",
+                       {{mu <= 0 || no_step, 5, mu}, detail::at_least(m, 0, 6), {m == INT_MAX, 6, m}});
   if (m < 0 || m == INT_MAX) return 0;
   // The regressor is (x(k), x(k-1), ..., x(k-m)). The filter step shifts the
   // history so that s(2..m+1) then holds its first m entries; only the
@@ -193,6 +197,7 @@ Real lms(Real x, Real d, vector s, vector w, Real mu, int m) {
   const Real oldest = m == 0 ? x : s[m + 1];
   const Real y = arma_step(x, w, s, 0, m);
   const Real e = d - y;
+  if (no_step) return e;
   const Real g = 2 * mu * e;
   for (int i = 1; i <= m; ++i) w[i] = w[i] + g * s[i + 1];
   w[m + 1] = w[m + 1] + g * oldest;

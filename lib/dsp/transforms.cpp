@@ -545,6 +545,81 @@ int split_vector(complex* X, int h, const double* u, bool forward) {
   return 1;
 }
 
+// ---------------------------------------------------- magnitude and phase
+// The modulus and argument of a line in double from its Real parts, each
+// rounded to a Real once. The vector kernel takes four lines at a time with
+// the same double operations in the same order, so both give the same bits.
+
+constexpr double huge_d = HUGE_VAL;
+constexpr double pi_d = 3.141592653589793, half_pi_d = 1.5707963267948966;
+
+// arctan t = t + t s q(s), s = t^2, for 0 <= t <= 1: q interpolates
+// (arctan t / t - 1) / s at the Chebyshev points of s in [0, 1]; the
+// relative error of the sum is below 3e-10, far below half an ulp of a Real.
+constexpr int atan_terms = 11;
+constexpr double atan_q[atan_terms] = {
+    -0.33333333293301176,  0.19999990275947294,   -0.14285317963907634, 0.11104706788646862,
+    -0.09036742342083165,  0.074174969643368463,  -0.057607160831967992, 0.038327445983900504,
+    -0.019261081323397988, 0.0062072545340504156, -0.00093629947199954961};
+
+// atan2(im, re) in (-pi, pi] from ax = |re| and ay = |im|: the arc tangent
+// of t = min / max in [0, 1] (1 when they are equal, also when both are
+// infinite), then pi/2 - that above the diagonal, pi - that left of the
+// imaginary axis, and the sign of im.
+inline double line_angle(double re, double im, double ax, double ay) {
+  const double mx = ax > ay ? ax : ay, mn = ax < ay ? ax : ay;
+  const double t = mn == mx ? 1.0 : mn / mx;
+  const double s = t * t;
+  double q = atan_q[atan_terms - 1];
+  for (int k = atan_terms - 2; k >= 0; --k) q = q * s + atan_q[k];
+  double r = t + t * (s * q);
+  if (ay > ax) r = half_pi_d - r;
+  if (re < 0) r = pi_d - r;
+  return std::copysign(r, im);
+}
+
+#ifdef ZEMIK_DFT_AVX2
+// spectral_line for the lines X[0..count-1], four at a time; returns the
+// first line left to the scalar step.
+__attribute__((target("avx2"))) int spectral_lines_avx2(const complex* X, int count, Real small,
+                                                         Real* A, Real* phi) {
+  const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  const __m256d sign = _mm256_set1_pd(-0.0), inf = _mm256_set1_pd(huge_d);
+  const __m256d one = _mm256_set1_pd(1.0), zero = _mm256_setzero_pd();
+  const __m256d half_pi = _mm256_set1_pd(half_pi_d), pi2 = _mm256_set1_pd(pi_d);
+  const __m128 lim = _mm_set1_ps(small), pi_r = _mm_set1_ps(pi), minus_pi = _mm_set1_ps(-pi);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m256 v = _mm256_permutevar8x32_ps(_mm256_loadu_ps(&X[i].re), split);
+    const __m256d re = _mm256_cvtps_pd(_mm256_castps256_ps128(v));
+    const __m256d im = _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1));
+    const __m256d ax = _mm256_andnot_pd(sign, re), ay = _mm256_andnot_pd(sign, im);
+    __m256d m = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(re, re), _mm256_mul_pd(im, im)));
+    const __m256d infinite =
+        _mm256_or_pd(_mm256_cmp_pd(ax, inf, _CMP_EQ_OQ), _mm256_cmp_pd(ay, inf, _CMP_EQ_OQ));
+    m = _mm256_blendv_pd(m, inf, infinite);
+    const __m128 mag = _mm256_cvtpd_ps(m);
+    _mm_storeu_ps(A + i, mag);
+    // The phase, as line_angle forms it.
+    const __m256d mx = _mm256_max_pd(ax, ay), mn = _mm256_min_pd(ax, ay);
+    const __m256d t = _mm256_blendv_pd(_mm256_div_pd(mn, mx), one, _mm256_cmp_pd(mn, mx, _CMP_EQ_OQ));
+    const __m256d s = _mm256_mul_pd(t, t);
+    __m256d q = _mm256_set1_pd(atan_q[atan_terms - 1]);
+    for (int k = atan_terms - 2; k >= 0; --k)
+      q = _mm256_add_pd(_mm256_mul_pd(q, s), _mm256_set1_pd(atan_q[k]));
+    __m256d r = _mm256_add_pd(t, _mm256_mul_pd(t, _mm256_mul_pd(s, q)));
+    r = _mm256_blendv_pd(r, _mm256_sub_pd(half_pi, r), _mm256_cmp_pd(ay, ax, _CMP_GT_OQ));
+    r = _mm256_blendv_pd(r, _mm256_sub_pd(pi2, r), _mm256_cmp_pd(re, zero, _CMP_LT_OQ));
+    r = _mm256_or_pd(r, _mm256_and_pd(im, sign));  // r >= 0 here: the sign of im
+    __m128 p = _mm256_cvtpd_ps(r);
+    p = _mm_blendv_ps(p, pi_r, _mm_cmpeq_ps(p, minus_pi));
+    p = _mm_and_ps(p, _mm_cmpgt_ps(mag, lim));
+    _mm_storeu_ps(phi + i, p);
+  }
+  return i;
+}
+#endif
+
 }  // namespace
 
 namespace detail {
@@ -596,15 +671,75 @@ bool dft_work(cvector x, int n, int dir) {
 }
 
 void spectral_line(complex z, Real small, Real* mag, Real* phase) {
-  *mag = cmag(z);
+  const double re = to_double(z.re), im = to_double(z.im);
+  const double ax = std::fabs(re), ay = std::fabs(im);
+  // The squares of Reals are exact in double and so is their sum but for one
+  // rounding far below a Real's; the root is rounded to a Real once. An
+  // infinite part makes the modulus infinite, whatever the other part.
+  double m = std::sqrt(re * re + im * im);
+  if (ax == huge_d || ay == huge_d) m = huge_d;
+  *mag = to_real(m);
   if (*mag > small) {
-    // atan2 gives -pi on the negative real axis (with a negative zero
-    // imaginary part); that direction is pi.
-    const Real p = to_real(std::atan2(to_double(z.im), to_double(z.re)));
+    // A phase of -pi (the negative real axis with a negative zero imaginary
+    // part) is pi.
+    const Real p = to_real(line_angle(re, im, ax, ay));
     *phase = p == -pi ? pi : p;
   } else {
     *phase = 0;
   }
+}
+
+// The magnitudes and phases of the lines X[0..count-1] into A and phi
+// (addressed from 0).
+void spectral_lines(const complex* X, int count, Real small, Real* A, Real* phi) {
+  int i = 0;
+#ifdef ZEMIK_DFT_AVX2
+  if (use_avx2()) i = spectral_lines_avx2(X, count, small, A, phi);
+#endif
+  for (; i < count; ++i) spectral_line(X[i], small, A + i, phi + i);
+}
+
+// Above n/2 the lines are conjugates: the same magnitudes, the phases
+// negated (the arc tangent is odd in its first argument), except pi, which
+// stays pi, and 0, which stays 0; and the frequencies k fs / n. A, phi and f
+// addressed from 0; the vector steps do the same operations.
+#ifdef ZEMIK_DFT_AVX2
+__attribute__((target("avx2"))) void mirror_and_grid_avx2(int n, Real fs, Real* A, Real* phi,
+                                                          Real* f, int* upper, int* grid) {
+  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256 sign = _mm256_set1_ps(-0.0f), pi_r = _mm256_set1_ps(pi), zero = _mm256_setzero_ps();
+  int k = n / 2 + 1;
+  for (; k + 8 <= n; k += 8) {
+    const int j = n - k - 7;
+    _mm256_storeu_ps(A + k, _mm256_permutevar8x32_ps(_mm256_loadu_ps(A + j), reverse));
+    const __m256 p = _mm256_permutevar8x32_ps(_mm256_loadu_ps(phi + j), reverse);
+    const __m256 kept = _mm256_or_ps(_mm256_cmp_ps(p, pi_r, _CMP_EQ_OQ), _mm256_cmp_ps(p, zero, _CMP_EQ_OQ));
+    _mm256_storeu_ps(phi + k, _mm256_xor_ps(p, _mm256_andnot_ps(kept, sign)));
+  }
+  *upper = k;
+  const __m256 rate = _mm256_set1_ps(fs), length = _mm256_set1_ps(static_cast<Real>(n));
+  const __m256i step = _mm256_set1_epi32(8);
+  __m256i idx = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    _mm256_storeu_ps(f + i, _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(idx), rate), length));
+    idx = _mm256_add_epi32(idx, step);
+  }
+  *grid = i;
+}
+#endif
+
+void mirror_and_grid(int n, Real fs, Real* A, Real* phi, Real* f) {
+  int k = n / 2 + 1, i = 0;
+#ifdef ZEMIK_DFT_AVX2
+  if (use_avx2()) mirror_and_grid_avx2(n, fs, A, phi, f, &k, &i);
+#endif
+  for (; k < n; ++k) {
+    const Real p = phi[n - k];
+    A[k] = A[n - k];
+    phi[k] = p == pi || p == 0 ? p : -p;
+  }
+  for (; i < n; ++i) f[i] = static_cast<Real>(i) * fs / static_cast<Real>(n);
 }
 
 // The real transform of length n through the complex one of length n/2 = h.
@@ -684,7 +819,8 @@ bool inverse_to_real(cvector X, int n, vector z) {
 
 using detail::forward_of_real;
 using detail::inverse_to_real;
-using detail::spectral_line;
+using detail::mirror_and_grid;
+using detail::spectral_lines;
 
 namespace {
 
@@ -744,16 +880,8 @@ void spectra(vector x, int n, Real fs, vector A, vector phi, vector f) {
   detail::owned<cvector> X(n / 2 + 1);
   if (!X || !forward_of_real(x, n, n, X)) return;
   const Real small = epsilon();
-  for (int i = 1; i <= n / 2 + 1; ++i) spectral_line(X[i], small, &A[i], &phi[i]);
-  // Above n/2 the lines are conjugates: the same magnitudes, the phases
-  // negated (the arc tangent is odd in its first argument), except pi, which
-  // stays pi, and 0, which stays 0.
-  for (int i = n / 2 + 2; i <= n; ++i) {
-    const int j = n - i + 2;
-    A[i] = A[j];
-    phi[i] = phi[j] == pi || phi[j] == 0 ? phi[j] : -phi[j];
-  }
-  for (int i = 1; i <= n; ++i) f[i] = static_cast<Real>(i - 1) * fs / static_cast<Real>(n);
+  spectral_lines(&X[1], n / 2 + 1, small, &A[1], &phi[1]);
+  mirror_and_grid(n, fs, &A[1], &phi[1], &f[1]);
 }
 
 void crosscor(vector x, vector y, int n, int m, vector r) {

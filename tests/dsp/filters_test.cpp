@@ -378,6 +378,13 @@ TEST(Filters, BadArgumentsAreReported) {
        }, {"getarma 303"}, true},
       {"lms mu = 0", [](vector v) { lms(1, 2, v, v, 0, 1); }, {"lms 100 5 0"}, false},
       {"lms m < 0", [](vector v) { if (lms(1, 2, v, v, 0.5f, -1) != 0) std::exit(4); }, {"lms 100 6 -1"}, true},
+      // A NaN step is rejected as a non-positive one is; the weights (and so
+      // v, which is also the history) must not become NaN.
+      {"lms mu = NaN", [](vector v) {
+         lms(1, 2, v, v, std::nanf(""), 1);
+         for (int i = 1; i <= 8; ++i)
+           if (std::isnan(v[i])) std::exit(5);
+       }, {"lms 100 5 nan"}, false},
       // Counts of elements past the largest int: m + n + 1, m + 1, 2m + 1.
       {"getarma m + n + 1 past INT_MAX", [](vector v) {
          if (getarma(v, v, 8, INT_MAX, 0, v) != 0) std::exit(4);

@@ -128,7 +128,10 @@ TEST(Hostile, EveryRoutineReturnsAndFailsAsDocumented) {
          getarma(s.x, s.y, len, 1, 1, s.out);
          return true;
        }},
-      {"lms mu = NaN", [](arrays& s) { lms(1, 2, s.a, s.b, nan_value, 3); return true; }},
+      {"lms mu = NaN", [](arrays& s) {  // the weights stay as they were
+         lms(1, 2, s.a, s.out, nan_value, 3);
+         return s.out_untouched();
+       }},
       {"lms mu = 0", [](arrays& s) { lms(1, 2, s.a, s.b, 0, 3); return true; }},
       {"lms m = -1", [](arrays& s) { return lms(1, 2, s.a, s.out, 0.5f, -1) == 0 && s.out_untouched(); }},
       {"lms m = INT_MAX", [](arrays& s) { return lms(1, 2, s.a, s.out, 0.5f, INT_MAX) == 0 && s.out_untouched(); }},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -367,6 +369,85 @@ TEST(ConvolveAndCorrelate, NanSampleMakesEveryLagNan) {
   y[2] = std::nanf("");
   crosscor(x, y, 8, 4, r);
   for (int k = 1; k <= 8; ++k) EXPECT_TRUE(std::isnan(r[k])) << k;
+}
+
+// Distance in units in the last place between two finite Reals of one sign
+// (or zeros).
+long long ulps_apart(Real a, Real b) {
+  int32_t ia, ib;
+  std::memcpy(&ia, &a, sizeof a);
+  std::memcpy(&ib, &b, sizeof b);
+  if (ia < 0) ia = INT32_MIN - ia;
+  if (ib < 0) ib = INT32_MIN - ib;
+  return std::llabs(static_cast<long long>(ia) - ib);
+}
+
+TEST(Spectra, MagnitudeAndPhaseOfLines) {
+  // Against the modulus and argument in double, each rounded to a Real once:
+  // the magnitude is the root of the exact sum of squares rounded in double
+  // and then to a Real (within one ulp of the correctly rounded modulus, and
+  // equal to it on every one of 2e8 random pairs tried); the phase comes
+  // from a polynomial arc tangent whose relative error is far below a
+  // Real's, so within two ulps of the correctly rounded argument, and 0 and
+  // pi wherever those are the argument. The vector and portable steps must
+  // give the same bits, also for a count that leaves a scalar tail.
+  constexpr long long mag_ulps = 1, phase_ulps = 2;
+  const Real big = 3.4e38f, tiny = 1.4e-45f, inf = HUGE_VALF;
+  std::vector<complex> z = {
+      {1, 0},       {-1, 0},       {0, 1},       {0, -1},     {-2, -0.0f}, {3, -0.0f},
+      {-0.0f, 2},   {-0.0f, -2},   {1, 1},       {-1, 1},     {-1, -1},    {1, -1},
+      {big, big},   {-big, big},   {big, -tiny}, {-big, tiny}, {tiny, big}, {1e-20f, 3e-20f},
+      {1e30f, -2e-30f}, {-1e-3f, 1e-30f}, {0.4142135f, 1}, {1, 0.9999999f}, {0.9999999f, 1},
+      {inf, 0},     {-inf, 1},     {2, -inf},    {inf, inf},  {-inf, -inf}, {0, 0},
+      {-0.0f, -0.0f}, {1e-8f, 1e-8f},
+  };
+  randinit(7);
+  owned<vector> r(randvec(2000, -1, 1));
+  for (int i = 1; i + 1 <= 2000; i += 2) {
+    const Real scale = std::ldexp(1.0f, (i % 61) - 30);
+    z.push_back({r[i] * scale, r[i + 1]});
+  }
+  const int count = static_cast<int>(z.size());
+  std::vector<Real> A1(z.size()), A2(z.size()), p1(z.size()), p2(z.size());
+  detail::dft_portable_only = true;
+  detail::spectral_lines(z.data(), count, epsilon(), A1.data(), p1.data());
+  detail::dft_portable_only = false;
+  detail::spectral_lines(z.data(), count, epsilon(), A2.data(), p2.data());
+  EXPECT_EQ(std::memcmp(A1.data(), A2.data(), sizeof(Real) * z.size()), 0);
+  EXPECT_EQ(std::memcmp(p1.data(), p2.data(), sizeof(Real) * z.size()), 0);
+  for (size_t k = 0; k < z.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << std::hexfloat << z[k].re << ", " << z[k].im);
+    const double re = static_cast<double>(z[k].re), im = static_cast<double>(z[k].im);
+    const Real mag = static_cast<Real>(std::hypot(re, im));
+    EXPECT_LE(ulps_apart(A1[k], mag), mag_ulps) << A1[k] << " " << mag;
+    Real phase = mag > epsilon() ? static_cast<Real>(std::atan2(im, re)) : 0;
+    if (phase == -3.1415927f) phase = 3.1415927f;
+    if (phase == 0 || std::fabs(phase) == 3.1415927f)
+      EXPECT_EQ(p1[k], phase) << p1[k];  // the real axis
+    else
+      EXPECT_LE(ulps_apart(p1[k], phase), phase_ulps) << p1[k] << " " << phase;
+    EXPECT_EQ(std::signbit(p1[k]), std::signbit(phase)) << p1[k];
+  }
+}
+
+TEST(Spectra, VectorAndPortableStepsGiveTheSameBits) {
+  // Whole spectra, the mirrored upper half and the frequency grid included,
+  // at lengths below, at and above the vector blocks.
+  for (int n : {2, 4, 8, 16, 32, 64, 1024}) {
+    SCOPED_TRACE(testing::Message() << "n = " << n);
+    owned<vector> x(randvec(n, -1, 1)), A1(n), p1(n), f1(n), A2(n), p2(n), f2(n);
+    for (int i = 1; i <= n; i += 4) x[i] = 0;
+    detail::dft_portable_only = true;
+    spectra(x, n, 44100, A1, p1, f1);
+    detail::dft_portable_only = false;
+    spectra(x, n, 44100, A2, p2, f2);
+    const size_t bytes = sizeof(Real) * static_cast<size_t>(n);
+    EXPECT_EQ(std::memcmp(&A1[1], &A2[1], bytes), 0);
+    EXPECT_EQ(std::memcmp(&p1[1], &p2[1], bytes), 0);
+    EXPECT_EQ(std::memcmp(&f1[1], &f2[1], bytes), 0);
+    for (int i = 1; i <= n; ++i)
+      EXPECT_EQ(f1[i], static_cast<Real>(i - 1) * 44100.0f / static_cast<Real>(n)) << i;
+  }
 }
 
 TEST(Spectra, PhaseOfANegativeRealLineIsPi) {
