@@ -473,8 +473,11 @@ Real deriv2(Real x, Real h, int q, int dir, int extrap, realfun f);
 // romberg's *k is the rows used, n meaning the tolerance was not reached.
 // Acceptance: row i >= 4 with the change of the diagonal |R(i, i) -
 // R(i-1, i-1)| below tol, not the last correction (which understates the
-// error by orders); so n = 2 or 3 always ends with *k = n. montecarlo only
-// reads a and b, and draws its points from randu.
+// error by orders); so n = 2 or 3 always ends with *k = n; a NaN tol or a
+// NaN table is never met (*k = n). montecarlo only reads a and b, and draws
+// its points from randu. The sums of trapint, simpson, midpoint, romberg's
+// rows and montecarlo run in double and are rounded once (a Real sum stops
+// growing past 2^24 terms). gausquad past n > 10 returns 0 without calling f.
 Real trapint(Real a, Real b, int n, realfun f);
 Real simpson(Real a, Real b, int n, realfun f);
 Real midpoint(Real a, Real b, int n, realfun f);
@@ -574,10 +577,12 @@ int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x
 // underflows is 0 too (0.5 I of order 1100): the factors are complete and x is
 // written exactly when every pivot B[2][i] tested (i < n for trifac, all for
 // trisub) has magnitude at least epsilon()/100, which is how a caller tells a
-// refusal from a solved system. heat1 and heat2 report a singular matrix (312)
-// and then return with their outputs untouched. heat1 fills the (m+1) x n
-// history U, heat2 the n x p field at T; heat1 reports m = INT_MAX as argument
-// 3 (no handle reaches row m + 1) and returns at once.
+// refusal from a solved system; a NaN pivot is not negligible to trifac,
+// which goes on and returns NaN. heat1 and heat2 report a singular matrix
+// (312), also when a pivot is negligible or NaN (a NaN T, a, b, beta, c or d
+// makes them so), and then return with their outputs untouched. heat1 fills
+// the (m+1) x n history U, heat2 the n x p field at T; heat1 reports
+// m = INT_MAX as argument 3 (no handle reaches row m + 1) and returns at once.
 double trifac(matrix A, int n, matrix B);
 double trisub(matrix B, vector r, int n, vector x);
 void heat1(Real T, Real a, int m, int n, Real beta, Real c, Real d, vector t, vector x,
@@ -594,7 +599,9 @@ void heat2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
 // report then prints that condition. wave1 reports m = INT_MAX as argument 3
 // (no handle reaches row m + 1) and returns at once; wave2 reports a grid
 // with n or p above INT_MAX - 2 as work space it cannot have (101), since its
-// levels carry a border of zeros, and returns with nothing written.
+// levels carry a border of zeros, and returns with nothing written. A NaN
+// T, a, b or beta passes the checks and the stability test unreported; the
+// outputs are then NaN.
 void wave1(Real T, Real a, int m, int n, Real beta, vector t, vector x, matrix U, realfun f,
            realfun g);
 void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vector y, matrix U,

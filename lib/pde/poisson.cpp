@@ -54,8 +54,11 @@ struct boundary_column {
   Real operator()(int j) const { return g(xb, y[j]); }
 };
 
-// The larger of two changes, NaN when either is NaN, so that a sweep with a
-// NaN change never counts as converged.
+// The larger of two changes; a NaN change gives NaN. A NaN largest may give
+// way to a later change, but a node (i, j) turned NaN spoils, in the same
+// sweep, the nodes (i', j') with i' >= i and j' >= j (as their south or west
+// neighbour), the last node (m, n) included, whose change comes last: a sweep
+// with a NaN change ends with a NaN largest and never counts as converged.
 Real larger(Real largest, Real change) { return change <= largest ? largest : change; }
 
 // One row of the grid being relaxed in place, j increasing: the south

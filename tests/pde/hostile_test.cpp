@@ -182,6 +182,10 @@ TEST(PdeHostile, EveryRoutineReturnsItsDocumentedResult) {
       {"wave1 n -1", [&](arrays& w) { return wave1_run(w, 1, 4, -1, 1, bump1); }, 1, 0, "untouched"},
       {"wave1 T inf", [&](arrays& w) { return wave1_run(w, inf, 4, 4, 1, bump1); }, 0, 1, ""},
       {"wave1 f NaN", [&](arrays& w) { return wave1_run(w, 0.5f, 4, 4, 1, nan1); }, 0, 0, "nan"},
+      // A NaN T or beta passes the checks and the stability test (no
+      // comparison with NaN holds): the call returns with NaN outputs.
+      {"wave1 T NaN", [&](arrays& w) { return wave1_run(w, nan, 4, 4, 1, bump1); }, 0, 0, "nan"},
+      {"wave1 beta NaN", [&](arrays& w) { return wave1_run(w, 0.5f, 4, 4, nan, bump1); }, 0, 0, "nan"},
       // wave2: no grid or fewer than two steps: nothing written; bordered
       // levels beyond INT_MAX rows or columns are work space it cannot have.
       {"wave2 m 1", [&](arrays& w) { return wave2_run(w, 1, 1, 4, 4, 1, bump); }, 1, 0, "untouched"},
@@ -193,6 +197,8 @@ TEST(PdeHostile, EveryRoutineReturnsItsDocumentedResult) {
       {"wave2 m INT_MAX unstable", [&](arrays& w) { return wave2_run(w, 1e30f, INT_MAX, 4, 4, 1, bump); }, 0, 1, ""},
       {"wave2 T inf", [&](arrays& w) { return wave2_run(w, inf, 4, 4, 4, 1, bump); }, 0, 1, ""},
       {"wave2 f NaN", [&](arrays& w) { return wave2_run(w, 0.1f, 4, 4, 4, 1, nan2); }, 0, 0, "nan"},
+      {"wave2 T NaN", [&](arrays& w) { return wave2_run(w, nan, 4, 4, 4, 1, bump); }, 0, 0, "nan"},
+      {"wave2 beta NaN", [&](arrays& w) { return wave2_run(w, 0.1f, 4, 4, 4, nan, bump); }, 0, 0, "nan"},
   };
   for (const hostile& c : cases) {
     SCOPED_TRACE(c.name);
