@@ -459,6 +459,8 @@ Real montecarlo(vector a, vector b, int n, int m, vecfun f);
 // I - hJ on the part of the interval that could not be divided further). rkfstep's y may be x; the samplers read x0 in full before
 // they write t, so x0 may be t. rkf0 keeps its last step between calls, so
 // these routines are not re-entrant.
+// The samplers' last time t_m is t1 itself, where t0 + (m - 1)(t1 - t0)/(m - 1)
+// could round past it and carry the last interval beyond t1.
 // rkf's total is the sum of its calls' counts, each capped at q, and is not
 // itself capped: past q it goes on adding (with a 307 report per interval).
 // rkf0 and bsext0 return q at once, x untouched and the estimate the largest
