@@ -295,7 +295,7 @@ outcome attempt(vector x, Real t0, Real t1, Real tol, long long q, long long* co
     const bool met = *e <= scale * tol;
     if (j >= first_trusted_level && met && previous_met) return outcome::accepted;
     previous_met = met;
-    if (*count >= q) return outcome::budget;
+    if (j >= 2 && *count >= q) return outcome::budget;  // two levels at least
   }
   return outcome::undone;
 }

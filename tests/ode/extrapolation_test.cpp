@@ -84,10 +84,14 @@ TEST(Extrapolation, ZeroDerivativeCountsTwoLevels) {
       EXPECT_EQ(e, 0);
       EXPECT_EQ(x[1], 1);
       EXPECT_EQ(x[n], n == 1 ? 1 : 3);
-      // At least two levels, also on a budget below their cost: the result is q.
+      // At least two levels, also on a budget below their cost: the result is
+      // q. Two levels of stiff0 by differences: f, J and D at the start
+      // (n + 2n^2 + 2n), then 2n and 4n at the sub-steps.
+      evaluations = 0;
       EXPECT_EQ(c.name == "bsext0" ? bsext0(x, 0, 1, n, 1e-6f, 1, &e, zero)
                                    : stiff0(x, 0, 1, n, 1e-6f, 1, &e, zero, nullptr, nullptr),
                 1);
+      EXPECT_EQ(evaluations, c.name == "bsext0" ? 8 * n : 9 * n + 2 * n * n);
     }
   }
 }
