@@ -508,10 +508,10 @@ int bsext(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, 
 // *e its estimate (NaN after a value that is not finite, the largest Real
 // after a singular I - hJ). So a stiff count below q means that every
 // sub-interval met tol; an estimate above tol never ends an interval.
-// A tol at or below the float precision (about 1e-7, tol = 0 included) is not
-// to be relied on: halves become so short that rounding makes their levels
-// agree, and a count below q then bounds nothing (x' = -x over [0, 1] at
-// tol 1e-8 or 0 with a large q ends 8 % off, count below q).
+// stiff0 does not divide when tol is below epsilon() (tol = 0 included): its
+// halves would agree only through rounding and drift (x' = -x over [0, 1] at
+// tol 1e-8 ended 8 % off with a count below q). One attempt over the whole
+// interval, to level 8, then q unless that attempt is accepted.
 int stiff0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f, jacfun J,
            odefun D);
 int stiff(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, matrix X,
