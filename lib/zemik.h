@@ -456,8 +456,9 @@ Real montecarlo(vector a, vector b, int n, int m, vecfun f);
 // integration was not done to the tolerance (a NaN estimate, and in rkf0 an
 // infinite one, also ends a call with q). An estimate of the largest Real
 // means no estimate could be had (no work space, or, in stiff0, a singular
-// I - hJ on the part of the interval that could not be divided further). rkfstep's y may be x; the samplers read x0 in full before
-// they write t, so x0 may be t. rkf0 keeps its last step between calls, so
+// I - hJ on the part of the interval that could not be divided further).
+// rkfstep's y may be x; the samplers read x0 in full before they write t, so
+// x0 may be t. rkf0 keeps its last step between calls, so
 // these routines are not re-entrant.
 // The samplers' last time t_m is t1 itself, where t0 + (m - 1)(t1 - t0)/(m - 1)
 // could round past it and carry the last interval beyond t1.
