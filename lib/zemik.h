@@ -491,9 +491,12 @@ Real montecarlo(vector a, vector b, int n, int m, vecfun f);
 // integration was not done to the tolerance (a NaN estimate, and in rkf0 an
 // infinite one, also ends a call with q). An estimate of the largest Real
 // means no estimate could be had (no work space, or, in stiff0, a singular
-// I - hJ on the part of the interval that could not be divided further). rkfstep's y may be x; the samplers read x0 in full before
-// they write t, so x0 may be t. rkf0 keeps its last step between calls, so
+// I - hJ on the part of the interval that could not be divided further).
+// rkfstep's y may be x; the samplers read x0 in full before they write t, so
+// x0 may be t. rkf0 keeps its last step between calls, so
 // these routines are not re-entrant.
+// The samplers' last time t_m is t1 itself, where t0 + (m - 1)(t1 - t0)/(m - 1)
+// could round past it and carry the last interval beyond t1.
 // rkf's total is the sum of its calls' counts, each capped at q, and is not
 // itself capped: past q it goes on adding (with a 307 report per interval).
 // rkf0 and bsext0 return q at once, x untouched and the estimate the largest
@@ -541,6 +544,10 @@ int bsext(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, 
 // *e its estimate (NaN after a value that is not finite, the largest Real
 // after a singular I - hJ). So a stiff count below q means that every
 // sub-interval met tol; an estimate above tol never ends an interval.
+// stiff0 does not divide when tol is below epsilon() (tol = 0 included): its
+// halves would agree only through rounding and drift (x' = -x over [0, 1] at
+// tol 1e-8 ended 8 % off with a count below q). One attempt over the whole
+// interval, to level 8, then q unless that attempt is accepted.
 int stiff0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f, jacfun J,
            odefun D);
 int stiff(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, matrix X,

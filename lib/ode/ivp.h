@@ -89,7 +89,7 @@ inline bool level_done(int j, Real e, vector x, int n, Real tol, long long count
   return e <= scale * tol || j == deepest_level || count >= q;
 }
 
-// Samples at t_k = t0 + (k - 1)(t1 - t0)/(m - 1), k = 1..m: column k of X
+// Samples at t_k = t0 + (k - 1)(t1 - t0)/(m - 1), k = 1..m - 1, and t_m = t1: column k of X
 // holds the state at t_k, integrated from the previous sample by
 // interval(state, t_{k-1}, t_k, &e_k), which returns its count. *e is the
 // largest e_k. Once the total reaches q, code 307 is reported for fname;
@@ -105,6 +105,9 @@ int sample(const char* fname, vector x0, Real t0, Real t1, int n, int m, int q, 
   const Real dt = (t1 - t0) / static_cast<Real>(m - 1);
   // k is counted in 64 bits, so that m = INT_MAX ends the loops.
   for (long long k = 1; k <= m; ++k) t[static_cast<int>(k)] = t0 + static_cast<Real>(k - 1) * dt;
+  // t0 + (m - 1) dt can round past t1; the last sample is the end itself,
+  // so that no interval reaches beyond it.
+  t[m] = t1;
   *e = 0;
   long long total = 0;
   for (long long kk = 2; kk <= m; ++kk) {

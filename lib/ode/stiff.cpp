@@ -295,7 +295,7 @@ outcome attempt(vector x, Real t0, Real t1, Real tol, long long q, long long* co
     const bool met = *e <= scale * tol;
     if (j >= first_trusted_level && met && previous_met) return outcome::accepted;
     previous_met = met;
-    if (*count >= q) return outcome::budget;
+    if (j >= 2 && *count >= q) return outcome::budget;  // two levels at least
   }
   return outcome::undone;
 }
@@ -306,12 +306,14 @@ constexpr int deepest_division = 400;
 
 // stiff0 without its argument checks, in the given work space. An interval
 // that is not accepted is divided into halves, each integrated in turn
-// (and divided again as needed) within the budget. The estimate is the
+// (and divided again as needed) within the budget, unless tol is below
+// the precision. The estimate is the
 // largest of the accepted halves; a failure returns q with the estimate of
 // the attempt that failed.
 int implicit_interval(vector x, Real t0, Real t1, Real tol, int q, Real* e,
                       const derivatives& F, implicit_space w) {
   const int n = F.n;
+  const Real precision = epsilon();
   long long count = 0;
   Real ends[deepest_division + 1];
   int depth = 0;
@@ -335,8 +337,11 @@ int implicit_interval(vector x, Real t0, Real t1, Real tol, int q, Real* e,
       *e = ek;
       break;
     }
+    // A tol below the precision is met only where rounding makes the levels
+    // agree, on halves so short that their states barely move: such halves
+    // would be accepted and drift. It ends the call instead of dividing.
     const Real mid = a + (b - a) / 2;
-    if (depth == deepest_division || mid == a || mid == b) {
+    if (depth == deepest_division || mid == a || mid == b || !(tol >= precision)) {
       *e = ek;
       break;
     }

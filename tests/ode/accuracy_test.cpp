@@ -140,4 +140,54 @@ TEST(Stiff, RobertsonAtForty) {
   }
 }
 
+// The times at which f was called, over a whole sampling run.
+double latest_call, earliest_call;
+void timed_decay(Real t, vector x, int n, vector dx) {
+  latest_call = std::fmax(latest_call, double(t));
+  earliest_call = std::fmin(earliest_call, double(t));
+  decay(t, x, n, dx);
+}
+void decay_jacobian(Real, vector, int n, matrix A) {
+  for (int i = 1; i <= n; ++i)
+    for (int k = 1; k <= n; ++k) A[i][k] = i == k ? -1 : 0;
+}
+void no_time_dependence(Real, vector, int n, vector v) {
+  for (int i = 1; i <= n; ++i) v[i] = 0;
+}
+
+// On these grids t0 + (m - 1)(t1 - t0)/(m - 1) rounds past t1 in float. The
+// last sample is t1 itself, no call of f passes it, and the last column is
+// the state there. (The stiff solver is given J and D: its difference time
+// derivative reaches past the interval by design.)
+TEST(Samplers, LastSampleIsTheEndAndNoCallPassesIt) {
+  const struct {
+    Real t0, t1;
+    int m;
+  } grids[] = {{0, 10, 40}, {2.2f, 0.7f, 22}};
+  for (const auto& g : grids)
+    for (const sampler& s : samplers) {
+      SCOPED_TRACE(s.name + " over [" + std::to_string(g.t0) + ", " + std::to_string(g.t1) +
+                   "], m = " + std::to_string(g.m));
+      {
+        volatile Real dt = (g.t1 - g.t0) / static_cast<Real>(g.m - 1);
+        volatile Real last = g.t0 + static_cast<Real>(g.m - 1) * dt;
+        ASSERT_TRUE(g.t1 > g.t0 ? last > g.t1 : last < g.t1) << "the grid no longer shows it";
+      }
+      owned<vector> x0(vec(1, "1")), t(g.m);
+      owned<matrix> X(1, g.m);
+      Real e = 0;
+      latest_call = -INFINITY;
+      earliest_call = INFINITY;
+      detail::keep_rkf_step(0);
+      const int count = s.run(x0, g.t0, g.t1, 1, g.m, 1e-5f, 10000000, t, X, &e, timed_decay,
+                              decay_jacobian, no_time_dependence);
+      EXPECT_LT(count, 10000000);
+      EXPECT_EQ(t[g.m], g.t1);
+      EXPECT_LE(latest_call, std::fmax(g.t0, g.t1));
+      EXPECT_GE(earliest_call, std::fmin(g.t0, g.t1));
+      // The sampled error bound of the accuracy table above.
+      EXPECT_NEAR(X[1][g.m], std::exp(double(g.t0) - double(g.t1)), global_factor * 1e-5);
+    }
+}
+
 }  // namespace

@@ -84,10 +84,14 @@ TEST(Extrapolation, ZeroDerivativeCountsTwoLevels) {
       EXPECT_EQ(e, 0);
       EXPECT_EQ(x[1], 1);
       EXPECT_EQ(x[n], n == 1 ? 1 : 3);
-      // At least two levels, also on a budget below their cost: the result is q.
+      // At least two levels, also on a budget below their cost: the result is
+      // q. Two levels of stiff0 by differences: f, J and D at the start
+      // (n + 2n^2 + 2n), then 2n and 4n at the sub-steps.
+      evaluations = 0;
       EXPECT_EQ(c.name == "bsext0" ? bsext0(x, 0, 1, n, 1e-6f, 1, &e, zero)
                                    : stiff0(x, 0, 1, n, 1e-6f, 1, &e, zero, nullptr, nullptr),
                 1);
+      EXPECT_EQ(evaluations, c.name == "bsext0" ? 8 * n : 9 * n + 2 * n * n);
     }
   }
 }
@@ -112,6 +116,25 @@ TEST(Extrapolation, ZeroToleranceRunsToTheDeepestLevel) {
   EXPECT_EQ(evaluations, 518);
   x[1] = 1;
   EXPECT_EQ(stiff0(x, 0, 6, 1, 0, 20000, &e, cosine_growth, nullptr, nullptr), 20000);
+}
+
+// A tol below the float precision cannot be met: halves short enough would
+// agree only through rounding, and accepting them drifted (x' = x cos t over
+// [0, 6] at tol 1e-7 came back 2.7e-4 off with a count below q). stiff0 makes
+// one attempt over the whole interval and returns q.
+TEST(Stiff0, ToleranceBelowThePrecisionReturnsTheBudget) {
+  for (Real tol : {Real{0}, 1e-8f, 1e-7f}) {
+    SCOPED_TRACE(testing::Message() << "tol = " << tol);
+    ASSERT_LT(tol, epsilon());
+    owned<vector> x(vec(1, "1"));
+    Real e = 0;
+    evaluations = 0;
+    EXPECT_EQ(stiff0(x, 0, 6, 1, tol, 100000000, &e, cosine_growth, nullptr, nullptr),
+              100000000);
+    // f, J and D at the start, then the eight levels' 2 + 4 + ... + 256.
+    EXPECT_EQ(evaluations, 1 + 2 + 2 + 510);
+    EXPECT_GT(e, 0);
+  }
 }
 
 // The samplers stop after the sub-interval that spends the budget: one
@@ -141,10 +164,10 @@ TEST(Extrapolation, SamplersStopAtTheBudget) {
 // x' = -1000 (x - cos t) - sin t over [0, 0.5]: the Jacobian and the time
 // derivative are those of the start for every sub-step and the smoothing
 // step, so the estimate is honest: the true error is within a small
-// multiple of it (or at rounding).
+// multiple of it (or at rounding), down to a tol of twice the precision.
 TEST(Stiff0, ForcedProblemEstimateBoundsTheError) {
   const double rounding_floor = 64 * epsilon();
-  for (Real tol : {1e-3f, 1e-5f, 1e-7f})
+  for (Real tol : {1e-3f, 1e-5f, 2 * epsilon()})
     for (bool user : {false, true}) {
       SCOPED_TRACE(testing::Message() << "tol " << tol << (user ? ", J and D" : ""));
       owned<vector> x(vec(1, "1"));
