@@ -70,10 +70,12 @@ Real orthpoly(Real x, matrix P, int m, int k) {
   // m = INT_MAX.)
   if (k < 0 || k - 1 > m) return 0;
   Real p2 = 0, p1 = 1;
-  for (int i = 1; i <= k; ++i) {
+  // i = 1..k, ended by i == k, so that k = INT_MAX does not carry i past it.
+  for (int i = 1;; ++i) {
     const Real p = next_poly(x, P, i, p1, p2);
     p2 = p1;
     p1 = p;
+    if (i == k) break;
   }
   return p1;
 }
