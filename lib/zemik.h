@@ -328,7 +328,9 @@ int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V);
 // leaving c and evaluating nothing, when its coefficient phase refuses the
 // abscissae (a console message) or cannot solve its tridiagonal system; s of
 // smooth may be ys. smooth returns at once, s untouched, after a continue
-// past n < 1 or a degree outside 0..n-1 (no fit is determined).
+// past n < 1 or a degree outside 0..n-1 (no fit is determined). polyfit
+// returns 0 at once, P neither written nor read, after a continue past a
+// degree m < 0 or m >= n (or m = INT_MAX with n < 1).
 Real piece(Real x, vector xs, vector ys, int n);
 Real spline(Real x, vector xs, vector ys, vector c, int n, int init);
 Real polyfit(Real x, vector xs, vector ys, vector w, matrix P, int n, int m, int init);

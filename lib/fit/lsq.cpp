@@ -5,6 +5,8 @@
 // the fit in the orthogonal basis, rows 2 and 3 the recurrence constants
 //   p0 = 1,  p1 = x - alpha(1),  pk = (x - alpha(k)) p(k-1) - beta(k) p(k-2).
 // All sums run over the points in increasing order, in single precision.
+#include <climits>
+
 #include "internal.h"
 
 namespace zemik {
@@ -68,10 +70,12 @@ Real orthpoly(Real x, matrix P, int m, int k) {
   // m = INT_MAX.)
   if (k < 0 || k - 1 > m) return 0;
   Real p2 = 0, p1 = 1;
-  for (int i = 1; i <= k; ++i) {
+  // i = 1..k, ended by i == k, so that k = INT_MAX does not carry i past it.
+  for (int i = 1;; ++i) {
     const Real p = next_poly(x, P, i, p1, p2);
     p2 = p1;
     p1 = p;
+    if (i == k) break;
   }
   return p1;
 }
@@ -82,7 +86,11 @@ Real polyfit(Real x, vector xs, vector ys, vector w, matrix P, int n, int m, int
   if (detail::report_first("polyfit", {detail::at_least(n, 1, 6), {m < 0 || m >= n, 7, m}}) &&
       n < 1 && init != 0)
     return 0;
-  if (m < 0) return 0;  // no degree, no record
+  // No degree, no record. A degree at or above the number of points
+  // determines no fit (the square sum of p(n) over n points vanishes), and
+  // the caller's record need not have its m + 1 columns: nothing is written
+  // or read. No record has INT_MAX + 1 columns.
+  if (m < 0 || m == INT_MAX || (n >= 1 && m >= n)) return 0;
   if (init != 0 && !fit_record(xs, ys, w, P, n, m)) return 0;
   Real sum = 0, p2 = 0, p1 = 1;
   for (int i = 1;; ++i) {  // i = 1..m+1

@@ -169,8 +169,16 @@ TEST(Polyfit, CountsAreChecked) {
       // Evaluation from a stored record needs no points: the straight line
       // fitted to the three points below, at their mean abscissa.
       {0, 1, 0, argument_report("polyfit", 6, "0") + "|2.33333"},
-      {3, 3, 1, argument_report("polyfit", 7, "3")},  // goes on: the fit is undetermined
       {3, -1, 1, argument_report("polyfit", 7, "-1") + "|0"},
+      // A degree at or above the number of points determines no fit: refused
+      // at once with 0, the record neither written nor read (the record below
+      // has 4 columns; m = INT_MAX would run far past it).
+      {3, 3, 1, argument_report("polyfit", 7, "3") + "|0|7"},
+      {3, 3, 0, argument_report("polyfit", 7, "3") + "|0|7"},
+      {3, INT_MAX, 1, argument_report("polyfit", 7, "2.14748e+09") + "|0|7"},
+      {3, INT_MAX, 0, argument_report("polyfit", 7, "2.14748e+09") + "|0|7"},
+      // No points and a degree no record can have (m + 1 columns).
+      {0, INT_MAX, 0, argument_report("polyfit", 6, "0") + "|0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.out);
@@ -178,9 +186,16 @@ TEST(Polyfit, CountsAreChecked) {
         [&] {
           owned<vector> xs(vec(3, "0 1 2")), ys(vec(3, "1 2 4")), w(vec(3, "1 1 1"));
           owned<matrix> P(3, 4);
-          if (c.init == 0) polyfit(0, xs, ys, w, P, 3, c.m, 1);
+          if (c.init == 0 && c.m < 3) polyfit(0, xs, ys, w, P, 3, c.m, 1);
+          if (c.m >= 3)
+            for (int j = 1; j <= 4; ++j) P[1][j] = P[2][j] = P[3][j] = 7;
           const Real v = polyfit(1, xs, ys, w, P, c.n, c.m, c.init);
-          if (c.n < 1 || c.m < 0) std::printf("|%g", v);
+          std::printf("|%g", v);
+          if (c.m >= 3 && c.n >= 1) {
+            bool kept = true;
+            for (int j = 1; j <= 4; ++j) kept = kept && P[1][j] == 7 && P[2][j] == 7 && P[3][j] == 7;
+            std::printf("|%d", kept ? 7 : 0);
+          }
         },
         "c");
     EXPECT_EQ(got.status, 0);

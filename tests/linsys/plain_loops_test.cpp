@@ -2,6 +2,7 @@
 // transcription of their plain loops: the results must agree bit for bit.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -275,9 +276,17 @@ TEST(PlainLoops, ProductInAnyBlocking) {
   plain_matmat(A, B, m, p, n, C0);
   for (detail::panel_sizes ps : {detail::panel_sizes{32, 64}, detail::panel_sizes{40, 72},
                                  detail::panel_sizes{512, 64}, detail::choose_panel(0, 0),
-                                 detail::choose_panel(48 << 10, 1 << 20), detail::panel()}) {
+                                 detail::choose_panel(48 << 10, 1 << 20), detail::panel(),
+                                 // Caches as odd systems report them: none (-1), tiny,
+                                 // absurdly large.
+                                 detail::choose_panel(-1, -1),
+                                 detail::choose_panel(4 << 10, 4 << 10),
+                                 detail::choose_panel(508L << 20, 1L << 30),
+                                 detail::choose_panel(LONG_MAX, LONG_MAX)}) {
     SCOPED_TRACE(testing::Message() << ps.terms << " terms, " << ps.columns << " columns");
     ASSERT_LE(ps.terms, detail::max_block_terms);
+    ASSERT_GE(ps.terms, 1);
+    ASSERT_GE(ps.columns, 1);
     owned<matrix> C(m, n);
     detail::update_block<detail::accumulate::add>(C, 1, m, 1, n, A, B, 1, p, ps);
     EXPECT_EQ(first_difference(C, C0, m, n), 0);
