@@ -3,6 +3,7 @@
 #ifndef ZEMIK_INTERNAL_H
 #define ZEMIK_INTERNAL_H
 
+#include <cmath>
 #include <initializer_list>
 
 #include "zemik.h"
@@ -114,6 +115,14 @@ inline bool bad_count(int count, int minimum, const char* fname, int argno) {
 // result is rounded once, to the nearest Real, when it is stored.
 constexpr double to_double(Real x) { return static_cast<double>(x); }
 constexpr Real to_real(double x) { return static_cast<Real>(x); }
+
+// Whether every x[1..n] is finite, tested element by element: a norm passes
+// over a NaN, so a vector holding one may have any norm.
+inline bool all_finite(vector x, int n) {
+  for (int i = 1; i <= n; ++i)
+    if (!std::isfinite(x[i])) return false;
+  return true;
+}
 
 // Test seam: when set to k > 0, the k-th allocation from now fails (and the
 // countdown stops). 0 leaves every allocation to the system.

@@ -270,14 +270,6 @@ void invert_factors(matrix LU, vector perm, int n, matrix B) {
 // be formed.
 constexpr Real largest_real = FLT_MAX;
 
-// Whether x(1..n) are all finite, element by element: the norms pass over a
-// NaN, so that a norm of a vector holding one may look like any number.
-bool all_finite(vector x, int n) {
-  for (int i = 1; i <= n; ++i)
-    if (!std::isfinite(x[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 Real singtol() { return epsilon() / 100; }
@@ -427,7 +419,7 @@ Real condnum(matrix A, int n, int q) {
     // A NaN or an infinity in the inverse (from one in A) leaves no condition
     // number that a norm could tell.
     for (int i = 1; i <= n; ++i)
-      if (!all_finite(B[i], n)) return largest_real;
+      if (!detail::all_finite(B[i], n)) return largest_real;
     return a * matnorm(B, n);
   }
   // The largest growth of A^-1 seen on q random vectors.
@@ -443,7 +435,7 @@ Real condnum(matrix A, int n, int q) {
     detail::owned<vector> x(randvec(n, -1, 1));
     // A trial without its work space, or with a solution that is not finite,
     // leaves no estimate.
-    if (!x || lusub(LU, perm, x, n, y) == 0 || !all_finite(y, n)) return largest_real;
+    if (!x || lusub(LU, perm, x, n, y) == 0 || !detail::all_finite(y, n)) return largest_real;
     const Real ratio = vecnorm(y, n) / vecnorm(x, n);
     if (ratio >= r) r = ratio;
   }

@@ -43,12 +43,6 @@ void iteration_matrix(vector w, Real a, Real dx, int n, bvpfun f, matrix M) {
   }
 }
 
-bool all_finite(vector v, int n) {
-  for (int i = 1; i <= n; ++i)
-    if (!std::isfinite(v[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 void bvpres(vector w, Real a, Real b, int n, vector r, bvpfun f) {
@@ -89,7 +83,7 @@ int bvp(Real a, Real b, Real ua, Real ub, Real tol, int n, int q, vector x, vect
     // A singular iteration matrix, or a correction that is not finite, ends
     // the iteration at the last iterate, as not converged.
     // (vecnorm passes over NaN components, so each is looked at.)
-    const bool solved = ludec(M, r, n, correction) == 1 && all_finite(correction, n);
+    const bool solved = ludec(M, r, n, correction) == 1 && detail::all_finite(correction, n);
     if (!solved) {
       *e = FLT_MAX;
       return q > k ? q : k;

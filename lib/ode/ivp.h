@@ -28,14 +28,6 @@ inline int capped(long long count, long long cap) {
   return static_cast<int>(count < cap ? count : cap);
 }
 
-// Whether every component of v is finite, looked at one by one (vecnorm
-// passes over NaN).
-inline bool all_finite(vector v, int n) {
-  for (int i = 1; i <= n; ++i)
-    if (!std::isfinite(v[i])) return false;
-  return true;
-}
-
 // Whether an interval can be integrated at all: finite ends a finite
 // distance apart, a tolerance that is a number, and a finite start state.
 inline bool integrable(vector x, int n, Real t0, Real t1, Real tol) {

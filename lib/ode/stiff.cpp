@@ -122,15 +122,10 @@ struct derivatives {
   }
 };
 
-// Finiteness element by element (a norm could skip a NaN).
-bool finite(vector x, int n) {
+// Finiteness of an n by n matrix, row by row.
+bool all_finite(matrix A, int n) {
   for (int i = 1; i <= n; ++i)
-    if (!std::isfinite(x[i])) return false;
-  return true;
-}
-bool finite(matrix A, int n) {
-  for (int i = 1; i <= n; ++i)
-    if (!finite(A[i], n)) return false;
+    if (!detail::all_finite(A[i], n)) return false;
   return true;
 }
 
@@ -279,7 +274,8 @@ outcome attempt(vector x, Real t0, Real t1, Real tol, long long q, long long* co
     *e = estimate;
     return *count >= q ? outcome::budget : outcome::undone;
   };
-  if (!finite(w.g, n) || !finite(w.ft, n) || !finite(w.A, n)) return undone(std::nanf(""));
+  if (!detail::all_finite(w.g, n) || !detail::all_finite(w.ft, n) || !all_finite(w.A, n))
+    return undone(std::nanf(""));
   bool previous_met = false;
   for (int j = 1; j <= detail::deepest_level; ++j) {
     w.table.start_level();
@@ -287,7 +283,7 @@ outcome attempt(vector x, Real t0, Real t1, Real tol, long long q, long long* co
     if (!solved) return undone(detail::no_estimate);
     for (int r = 1; r <= n; ++r) w.last[r] = x[r];
     const Real estimate = w.table.extrapolate(n, j, x);
-    if (!finite(x, n) || std::isnan(estimate)) return undone(std::nanf(""));
+    if (!detail::all_finite(x, n) || std::isnan(estimate)) return undone(std::nanf(""));
     Real change = 0;
     for (int r = 1; r <= n; ++r) change = std::fmax(change, std::fabs(x[r] - w.last[r]));
     *e = std::fmax(estimate, change);

@@ -56,13 +56,6 @@ inline int saturated(long long count) {
   return count > INT_MAX ? INT_MAX : static_cast<int>(count);
 }
 
-// True when every x[1..n] is finite (a max-norm would pass over a NaN).
-inline bool all_finite(vector x, int n) {
-  for (int i = 1; i <= n; ++i)
-    if (!std::isfinite(x[i])) return false;
-  return true;
-}
-
 // The line searches of the public routines without their argument checks;
 // y is a work vector of n entries for the trial points x + s d. bracket_along
 // halves its step down to hmin (the documented eps max(|x|, eps) when hmin is

@@ -8,12 +8,6 @@ namespace zemik {
 
 namespace {
 
-bool all_finite(vector x, int n) {
-  for (int i = 1; i <= n; ++i)
-    if (!std::isfinite(x[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 void jacobian(vector x, int n, matrix A, sysfun f) {
@@ -73,7 +67,7 @@ int newton(vector x, Real tol, int n, int m, sysfun f, sysjacfun J) {
     // vecnorm passes over a NaN component, so the residual is checked whole.
     e = vecnorm(y, n);
     ++steps;
-    if (!std::isfinite(e) || !all_finite(y, n) || !all_finite(x, n)) return m;
+    if (!std::isfinite(e) || !detail::all_finite(y, n) || !detail::all_finite(x, n)) return m;
   } while (!detail::within(e, tol) && steps < m);
   return steps;
 }
