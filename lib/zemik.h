@@ -7,7 +7,10 @@
 #ifndef ZEMIK_H
 #define ZEMIK_H
 
+#include <cstddef>
 #include <cstdio>
+#include <memory>
+#include <type_traits>
 
 namespace zemik {
 
@@ -48,26 +51,94 @@ using matrix = handle<vector>;     // A[i] is row i, A[i][j] element (i, j)
 using cmatrix = handle<cvector>;   // Z[i] is row i
 using svector = handle<char*>;     // S[i] is a NUL-terminated string
 
+// A reference to a user function: a plain function, a lambda (with or
+// without captures) or any other object callable as Sig. It does not own
+// what it refers to and allocates nothing; calling it makes one indirect
+// call. The callable must live for the duration of the routine call it is
+// passed to; no routine of the library keeps a user function past its
+// return, so a lambda written in the argument list is always fine:
+//   Real a = 2.5;
+//   Real I = simpson(0, 1, 100, [a](Real x) { return std::pow(x, a); });
+// A reference made from a capturing lambda or another object refers to that
+// object: keep one in a variable only while the object lives. A
+// default-constructed or nullptr reference is empty and tests false; the
+// routines that take an optional function (a gradient, a Jacobian, boundary
+// data) treat an empty one as absent.
+template <class Sig>
+class fnref;
+
+template <class R, class... Args>
+class fnref<R(Args...)> {
+ private:
+  template <class F>
+  static constexpr bool accepts() {
+    using plain = std::remove_cv_t<std::remove_reference_t<F>>;
+    return !std::is_same_v<plain, fnref> && !std::is_function_v<plain> &&
+           !std::is_pointer_v<plain> && std::is_invocable_r_v<R, F&, Args...>;
+  }
+  template <class F>
+  static R call(void* object, Args... args) {
+    return static_cast<R>((*static_cast<F*>(object))(args...));
+  }
+
+ public:
+  fnref() = default;
+  fnref(std::nullptr_t) {}
+  // A plain function is called directly, with no thunk between.
+  fnref(R (*f)(Args...)) : object_(nullptr), target_(reinterpret_cast<void (*)()>(f)) {}
+  // A lambda without captures becomes its plain function, so a reference
+  // made from one never dangles; any other callable object is called
+  // through a thunk that knows its type.
+  template <class F, class = std::enable_if_t<accepts<F>()>>
+  fnref(F&& f) {
+    if constexpr (std::is_convertible_v<F, R (*)(Args...)>) {
+      target_ = reinterpret_cast<void (*)()>(static_cast<R (*)(Args...)>(f));
+    } else {
+      object_ = const_cast<void*>(static_cast<const void*>(std::addressof(f)));
+      target_ = reinterpret_cast<void (*)()>(&call<std::remove_reference_t<F>>);
+    }
+  }
+
+  R operator()(Args... args) const {
+    if (object_ == nullptr) return reinterpret_cast<R (*)(Args...)>(target_)(args...);
+    return reinterpret_cast<R (*)(void*, Args...)>(target_)(object_, args...);
+  }
+  explicit operator bool() const { return target_ != nullptr; }
+  friend bool operator==(fnref f, std::nullptr_t) { return !f; }
+  friend bool operator!=(fnref f, std::nullptr_t) { return static_cast<bool>(f); }
+  friend bool operator==(std::nullptr_t, fnref f) { return !f; }
+  friend bool operator!=(std::nullptr_t, fnref f) { return static_cast<bool>(f); }
+  // True when the reference is to the plain function g.
+  friend bool operator==(fnref f, R (*g)(Args...)) {
+    return f.object_ == nullptr && f.target_ == reinterpret_cast<void (*)()>(g);
+  }
+  friend bool operator!=(fnref f, R (*g)(Args...)) { return !(f == g); }
+
+ private:
+  void* object_ = nullptr;        // the callable object, or null for a plain function
+  void (*target_)() = nullptr;    // the plain function, or the thunk for object_
+};
+
 // User functions, by the families that call them.
-using realfun = Real (*)(Real);
-using realfun2 = Real (*)(Real, Real);
-using complexfun = complex (*)(complex);
+using realfun = fnref<Real(Real)>;
+using realfun2 = fnref<Real(Real, Real)>;
+using complexfun = fnref<complex(complex)>;
 // f(x, 0) is the value at x, f(x, 1) the derivative.
-using derivfun = Real (*)(Real, int);
+using derivfun = fnref<Real(Real, int)>;
 // Fills y[1..n] with F(x).
-using sysfun = void (*)(vector x, int n, vector y);
+using sysfun = fnref<void(vector x, int n, vector y)>;
 // Fills A[i][j] with the derivative of F_i by x_j, i, j = 1..n.
-using sysjacfun = void (*)(vector x, int n, matrix A);
-using objfun = Real (*)(vector x, int n);                    // objective f(x)
-using gradfun = void (*)(vector x, int n, vector g);         // g = grad f(x)
-using eqfun = void (*)(vector x, int n, int p, vector u);    // met when u = 0
-using ineqfun = void (*)(vector x, int n, int q, vector v);  // met when v >= 0
-using vecfun = Real (*)(vector x, int n);                    // a real function of x[1..n]
-using odefun = void (*)(Real t, vector x, int n, vector dx);  // dx = f(t, x)
-using jacfun = void (*)(Real t, vector x, int n, matrix A);   // A(i, k) = df_i/dx_k
-using bvpfun = Real (*)(Real x, Real u, Real up);             // u'' = f(x, u, u')
-using heatfun1 = Real (*)(Real t, int k);          // heat1's end data: k = 1 at x = 0, 2 at x = a
-using heatfun2 = Real (*)(Real t, Real x, Real y);  // heat2's boundary values
+using sysjacfun = fnref<void(vector x, int n, matrix A)>;
+using objfun = fnref<Real(vector x, int n)>;                    // objective f(x)
+using gradfun = fnref<void(vector x, int n, vector g)>;         // g = grad f(x)
+using eqfun = fnref<void(vector x, int n, int p, vector u)>;    // met when u = 0
+using ineqfun = fnref<void(vector x, int n, int q, vector v)>;  // met when v >= 0
+using vecfun = fnref<Real(vector x, int n)>;                    // a real function of x[1..n]
+using odefun = fnref<void(Real t, vector x, int n, vector dx)>;  // dx = f(t, x)
+using jacfun = fnref<void(Real t, vector x, int n, matrix A)>;   // A(i, k) = df_i/dx_k
+using bvpfun = fnref<Real(Real x, Real u, Real up)>;             // u'' = f(x, u, u')
+using heatfun1 = fnref<Real(Real t, int k)>;  // heat1's end data: k = 1 at x = 0, 2 at x = a
+using heatfun2 = fnref<Real(Real t, Real x, Real y)>;  // heat2's boundary values
 
 // ------------------------------------ vectors, matrices, error reporting
 // Failure: an allocator that cannot have its memory reports 101 and, after a
@@ -92,6 +163,35 @@ void copyvec(vector a, int n, vector b);
 void copymat(matrix A, int m, int n, matrix B);
 void reporterr(int code, const char* fname, int argno, Real value, const char* file);
 Real checkrange(Real x, Real lo, Real hi, int argno, const char* fname);
+
+// Every report of reporterr goes to one error handler, which decides what
+// happens next. The default is the console dialogue (errconsole): it prints
+// the report's text, asks "Enter x to exit, or c to continue ... " and reads
+// single characters until an x or c (either case); the end of input counts
+// as x. A program may install a handler of its own, which receives the
+// report and returns
+//   errexit:     the program ends with exit status 1, as after x;
+//   errcontinue: the routine goes on exactly as after c;
+// or throws an exception of the program's own, which leaves the routine and
+// every routine that called it (their work arrays are released; outputs
+// hold what the routine had stored so far, as after an exit). The handler,
+// like the random generator, is one for the whole process: seterrhandler
+// installs it for every thread and returns the one it replaces, and a null
+// handler restores the console dialogue. The handler must not call back
+// into the routine that reported. checkrange keeps its own prompt.
+enum erraction { errexit, errcontinue };
+struct errreport {
+  int code;             // the message's number, e.g. 100
+  const char* routine;  // the routine that reports, e.g. "lufac"
+  int argno;            // the argument the message names (codes 100, 301, 302, 303, 304)
+  Real value;           // the value it names (codes 100, 101, 311)
+  const char* file;     // the file it names (code 102), else ""
+  const char* text;     // the report as the console prints it, before the prompt
+};
+using errhandler = erraction (*)(const errreport& report);
+errhandler seterrhandler(errhandler handler);
+errhandler geterrhandler();
+erraction errconsole(const errreport& report);
 
 // ------------------------------------------ vector and matrix arithmetic
 // Results are built in work space and then stored, so an output may be one of

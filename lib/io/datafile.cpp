@@ -62,7 +62,8 @@ void put_element(std::FILE* f, complex z) {
 template <class T>
 void put_vector(handle<T> v, int n, const char* s, const char* file, int mode, const char* fname) {
   const std::string name = detail::completed_name(file);
-  std::FILE* f = detail::open_output(name.c_str(), mode, fname, name.c_str());
+  detail::output_file out(name.c_str(), mode, fname, name.c_str());
+  std::FILE* f = out.get();
   if (f == nullptr) return;
   const bool bad = detail::bad_count(n, 1, fname, 3);
   std::fprintf(f, "%i;\n%s = [\n", n, s);
@@ -73,7 +74,7 @@ void put_vector(handle<T> v, int n, const char* s, const char* file, int mode, c
     }
     std::fputs("];\n", f);
   }
-  detail::close_output(f, fname, name.c_str());
+  out.close();
 }
 
 // One line per row, broken after every 7th element when more follow.
@@ -81,7 +82,8 @@ template <class Row>
 void put_matrix(handle<Row> A, int m, int n, const char* s, const char* file, int mode,
                 const char* fname) {
   const std::string name = detail::completed_name(file);
-  std::FILE* f = detail::open_output(name.c_str(), mode, fname, name.c_str());
+  detail::output_file out(name.c_str(), mode, fname, name.c_str());
+  std::FILE* f = out.get();
   if (f == nullptr) return;
   const bool bad_m = detail::bad_count(m, 1, fname, 3);
   const bool bad_n = detail::bad_count(n, 1, fname, 4);
@@ -95,7 +97,7 @@ void put_matrix(handle<Row> A, int m, int n, const char* s, const char* file, in
     }
     std::fputs("];\n", f);
   }
-  detail::close_output(f, fname, name.c_str());
+  out.close();
 }
 
 // ------------------------------------------------------------- reading
