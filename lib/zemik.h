@@ -940,6 +940,7 @@ void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
 ///                     x untouched; n = 1 continued leaves x as it is).
 /// @param[in]     dir  1 forward, -1 inverse (another value: report 100,
 ///                     argument 3, x untouched).
+///
 /// A work table that cannot be had is reported as code 101 with x untouched.
 void dft(cvector x, int n, int dir);
 /// The two-dimensional discrete Fourier transform of X in place: every row
@@ -953,6 +954,7 @@ void dft(cvector x, int n, int dir);
 ///                     (report 100, argument 3).
 /// @param[in]     dir  1 forward, -1 inverse (another value: report 100,
 ///                     argument 4, X untouched).
+///
 /// A size that is not a power of two is reported as code 300 under the name
 /// dft, and a work array that cannot be had as code 101; X is then untouched.
 void dft2(cmatrix X, int m, int n, int dir);
@@ -964,7 +966,8 @@ void dft2(cmatrix X, int m, int n, int dir);
 /// n+2-i: A(i) = A(n+2-i) and phi(i) = -phi(n+2-i) (a phase 0 or pi stays).
 /// A sinusoid of amplitude a on line k (1 < k <= n/2) shows A(k) = a n / 2;
 /// a constant c shows A(1) = n c.
-/// @param[in]  x    the samples x(1..n), sample j (from 0) at x(j+1); not changed.
+/// @param[in]  x    the samples x(1..n), sample j (from 0) at x(j+1); not
+///                  changed unless it is also an output.
 /// @param[in]  n    the length, a power of two, at least 2 (below 2: report 100,
 ///                  argument 2; not a power of two: report 300, outputs untouched).
 /// @param[in]  fs   the sampling frequency; f comes out in its unit (fs in Hz
@@ -973,6 +976,7 @@ void dft2(cmatrix X, int m, int n, int dir);
 /// @param[out] phi  phi(1..n), the phase in radians, in (-pi, pi]; 0 where A is
 ///                  at most epsilon().
 /// @param[out] f    f(1..n), the frequency of each line, (i-1) fs / n.
+///
 /// A, phi and f are distinct arrays; any of them may be x. A work array that
 /// cannot be had is reported as code 101 with the outputs untouched.
 void spectra(vector x, int n, Real fs, vector A, vector phi, vector f);
@@ -990,6 +994,7 @@ void spectra(vector x, int n, Real fs, vector A, vector phi, vector f);
 ///                m > n leaves r untouched).
 /// @param[out] r  r(1..n), the correlation at the lags 0..n-1; 0 at every lag
 ///                when x or y has zero energy, NaN when a sample is NaN.
+///
 /// r may be x or y. A work array that cannot be had is reported as code 101
 /// with r untouched.
 void crosscor(vector x, vector y, int n, int m, vector r);
@@ -1000,6 +1005,7 @@ void crosscor(vector x, vector y, int n, int m, vector r);
 /// @param[in]  n  the length, a power of two, at least 2 (below 2: report 100,
 ///                argument 3; not a power of two: report 300, z untouched).
 /// @param[out] z  z(1..n), the convolution; may be x or y.
+///
 /// A work array that cannot be had is reported as code 101 with z untouched.
 void convolve(vector x, vector y, int n, vector z);
 /// Designs a linear-phase FIR filter of 2m+1 taps with the amplitude response
@@ -1018,6 +1024,7 @@ void convolve(vector x, vector y, int n, vector z);
 ///                b untouched); 2m + 1 must not pass the largest int (report
 ///                100, argument 3, b untouched). m = 0 writes only b(1).
 /// @param[out] b  b(1..2m+1), the coefficients, symmetric about b(m+1).
+///
 /// A work array that cannot be had is reported as code 101 with b untouched.
 void fir(realfun A, int m, vector b);
 /// Measures the frequency response of a system from an input record x and
@@ -1035,6 +1042,7 @@ void fir(realfun A, int m, vector b);
 /// @param[out] phi  phi(1..n), the phase shift of y against x in degrees,
 ///                  wrapped into [-180, 180].
 /// @param[out] f    f(1..n), the frequency of each line.
+///
 /// A, phi and f are distinct arrays; any of them may be x or y. A work array
 /// that cannot be had is reported as code 101 with the outputs untouched.
 void freqrsp(vector x, vector y, int n, Real fs, vector A, vector phi, vector f);
