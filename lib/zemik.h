@@ -926,15 +926,176 @@ void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
 /// equation errors; lms returns the error d - y.
 /// @{
 
+/// The discrete Fourier transform of x in place, by radix-2 decimation in
+/// frequency followed by bit-reversal reordering.
+/// dir = 1 is the forward transform X(k) = sum over j = 0..n-1 of
+/// x(j) e^(-2 pi i j k / n), not scaled; dir = -1 the inverse
+/// x(j) = (1/n) sum over k of X(k) e^(+2 pi i j k / n), so that 1 then -1
+/// restores x to rounding. Element k+1 holds index k (time or frequency):
+/// x(1) is the zero frequency, x(k+1) and x(n-k+1) the frequencies
+/// +k and -k, x(n/2+1) the Nyquist line.
+/// @param[in,out] x    the n complex samples x(1..n); their transform on return.
+/// @param[in]     n    the length, a power of two and at least 2 (below 2:
+///                     report 100, argument 2; not a power of two: report 300,
+///                     x untouched; n = 1 continued leaves x as it is).
+/// @param[in]     dir  1 forward, -1 inverse (another value: report 100,
+///                     argument 3, x untouched).
+///
+/// A work table that cannot be had is reported as code 101 with x untouched.
 void dft(cvector x, int n, int dir);
+/// The two-dimensional discrete Fourier transform of X in place: every row
+/// transformed as dft does, then every column. dir = -1 scales by 1/(m n)
+/// in all. Element (i, j) holds the frequency pair (i-1, j-1), both in dft's
+/// layout.
+/// @param[in,out] X    the m-by-n complex matrix, X[i][j]; its transform on return.
+/// @param[in]     m    the number of rows, a power of two, at least 2 (report
+///                     100, argument 2).
+/// @param[in]     n    the number of columns, a power of two, at least 2
+///                     (report 100, argument 3).
+/// @param[in]     dir  1 forward, -1 inverse (another value: report 100,
+///                     argument 4, X untouched).
+///
+/// A size that is not a power of two is reported as code 300 under the name
+/// dft, and a work array that cannot be had as code 101; X is then untouched.
 void dft2(cmatrix X, int m, int n, int dir);
+/// The magnitude and phase spectrum of a real signal: the lines of its
+/// forward transform (as dft with dir = 1, not scaled by n), computed as a
+/// complex transform of half the length.
+/// Line i is the frequency f(i) = (i-1) fs / n. Lines 1..n/2+1 run from 0 to
+/// fs/2; lines n/2+2..n are the mirrored half, the conjugates of the lines
+/// n+2-i: A(i) = A(n+2-i) and phi(i) = -phi(n+2-i) (a phase 0 or pi stays).
+/// A sinusoid of amplitude a on line k (1 < k <= n/2) shows A(k) = a n / 2;
+/// a constant c shows A(1) = n c.
+/// @param[in]  x    the samples x(1..n), sample j (from 0) at x(j+1); not
+///                  changed unless it is also an output.
+/// @param[in]  n    the length, a power of two, at least 2 (below 2: report 100,
+///                  argument 2; not a power of two: report 300, outputs untouched).
+/// @param[in]  fs   the sampling frequency; f comes out in its unit (fs in Hz
+///                  gives f in Hz; fs = 1 gives cycles per sample).
+/// @param[out] A    A(1..n), the magnitude |X| of each line.
+/// @param[out] phi  phi(1..n), the phase in radians, in (-pi, pi]; 0 where A is
+///                  at most epsilon().
+/// @param[out] f    f(1..n), the frequency of each line, (i-1) fs / n.
+///
+/// A, phi and f are distinct arrays; any of them may be x. A work array that
+/// cannot be had is reported as code 101 with the outputs untouched.
 void spectra(vector x, int n, Real fs, vector A, vector phi, vector f);
+/// The normalised circular cross-correlation of x with y, through the
+/// transform: r(k+1) = (sum over j = 1..m of x(((j-1+k) mod n) + 1) y(j)) /
+/// (|x| |y|) for the lags k = 0..n-1, the lags past the end of x wrapping
+/// to its start, |x| and |y| the root energies. r(1) of a signal with itself
+/// is 1, and |r| <= 1 to rounding.
+/// @param[in]  x  the signal x(1..n).
+/// @param[in]  y  the signal y(1..m), taken as zero beyond m.
+/// @param[in]  n  the length of x and r, a power of two, at least 2 (below 2:
+///                report 100, argument 3; not a power of two: report 300,
+///                r untouched).
+/// @param[in]  m  the length of y, 2 <= m <= n (else report 100, argument 4;
+///                m > n leaves r untouched).
+/// @param[out] r  r(1..n), the correlation at the lags 0..n-1; 0 at every lag
+///                when x or y has zero energy, NaN when a sample is NaN.
+///
+/// r may be x or y. A work array that cannot be had is reported as code 101
+/// with r untouched.
 void crosscor(vector x, vector y, int n, int m, vector r);
+/// The circular convolution of x and y through the transform:
+/// z(k+1) = sum over j = 0..n-1 of x(j+1) y(((k-j) mod n) + 1), k = 0..n-1.
+/// @param[in]  x  the signal x(1..n).
+/// @param[in]  y  the signal y(1..n) (an impulse response, for a filter).
+/// @param[in]  n  the length, a power of two, at least 2 (below 2: report 100,
+///                argument 3; not a power of two: report 300, z untouched).
+/// @param[out] z  z(1..n), the convolution; may be x or y.
+///
+/// A work array that cannot be had is reported as code 101 with z untouched.
 void convolve(vector x, vector y, int n, vector z);
+/// Designs a linear-phase FIR filter of 2m+1 taps with the amplitude response
+/// A, by the Fourier-series method with a Hamming window: b(m+1) is the mean
+/// of A at the 100 points k/99, k = 0..99, and b(m+1+i) = b(m+1-i) =
+/// (0.54 + 0.46 cos(i pi / m)) a(i), a(i) the integral over [0, 1] of
+/// A(f) cos(i pi f) df by Simpson's rule. The filter's response at f is
+/// b(m+1) + 2 sum over i of b(m+1+i) cos(i pi f).
+/// @param[in]  A  the desired gain as a function of the frequency f in [0, 1],
+///                normalised to half the sampling frequency (0 the zero
+///                frequency, 1 half the sampling rate: f = 2 F / fs for a
+///                frequency F). Any callable Real(Real); called 100 times,
+///                101 more when m >= 1, and k + 1 more when m > 25, k the
+///                smallest power of two at least 128 and 4m.
+/// @param[in]  m  the half order, at least 0 (else report 100, argument 3,
+///                b untouched); 2m + 1 must not pass the largest int (report
+///                100, argument 3, b untouched). m = 0 writes only b(1).
+/// @param[out] b  b(1..2m+1), the coefficients, symmetric about b(m+1).
+///
+/// A work array that cannot be had is reported as code 101 with b untouched.
 void fir(realfun A, int m, vector b);
+/// Measures the frequency response of a system from an input record x and
+/// the output record y it caused: the ratio of their spectra, line by line
+/// (spectra's layout: line i at f(i) = (i-1) fs / n, lines n/2+2..n the
+/// mirrored half, with the same gain and the phase negated).
+/// @param[in]  x    the input record x(1..n).
+/// @param[in]  y    the output record y(1..n).
+/// @param[in]  n    the length, a power of two, at least 2 (below 2: report 100,
+///                  argument 3; not a power of two: report 300 under the name
+///                  spectra, outputs untouched).
+/// @param[in]  fs   the sampling frequency; f comes out in its unit.
+/// @param[out] A    A(1..n), the gain |Y| / |X|, the divisor raised to
+///                  10 epsilon() where |X| is smaller.
+/// @param[out] phi  phi(1..n), the phase shift of y against x in degrees,
+///                  wrapped into [-180, 180].
+/// @param[out] f    f(1..n), the frequency of each line.
+///
+/// A, phi and f are distinct arrays; any of them may be x or y. A work array
+/// that cannot be had is reported as code 101 with the outputs untouched.
 void freqrsp(vector x, vector y, int n, Real fs, vector A, vector phi, vector f);
+/// One step of the ARMA filter y(k) = -a(1) y(k-1) - ... - a(m) y(k-m)
+/// + b(0) x(k) + b(1) x(k-1) + ... + b(n) x(k-n) on a state the caller keeps.
+/// @param[in]     x      the input x(k) of this step.
+/// @param[in]     theta  theta(1..m+n+1) = (a(1), ..., a(m), b(0), ..., b(n)).
+/// @param[in,out] p      the state p(1..m+n+1), zeroed before the first step;
+///                       between steps p(m+1) is 0 and the others hold
+///                       (-y(k-1), ..., -y(k-m)) and (x(k-1), ..., x(k-n)).
+/// @param[in]     m      the auto-regressive order, at least 0 (report 100,
+///                       argument 4).
+/// @param[in]     n      the moving-average order, at least 0 (report 100,
+///                       argument 5); m + n + 1 must not pass the largest int
+///                       (report 100, argument 4).
+/// @return the output y(k); 0 with p untouched after a report.
 Real arma(Real x, vector theta, vector p, int m, int n);
+/// Fits the parameters of arma's model to an input and an output record by
+/// least squares (the regression with zero initial conditions, solved by
+/// gensys): the theta that minimises the equation errors y(k) minus the
+/// model's right-hand side at k, for k = 1..N.
+/// @param[in]  x      the input record x(1..N).
+/// @param[in]  y      the output record y(1..N).
+/// @param[in]  N      the number of samples, at least m + n + 1 (else report
+///                    302, argument 1; continued, fewer equations give the
+///                    minimum-norm fit; N < 1 returns 0, theta untouched).
+/// @param[in]  m      the auto-regressive order, at least 0 (report 100,
+///                    argument 4).
+/// @param[in]  n      the moving-average order, at least 0 (report 100,
+///                    argument 5).
+/// @param[out] theta  theta(1..m+n+1) = (a(1), ..., a(m), b(0), ..., b(n)), as
+///                    arma takes it.
+/// @return the root of the sum of the squared equation errors (not divided by
+/// N); 0 with theta untouched after a report 100, or when m + n + 1 passes
+/// the largest int. When the records do not excite the model (singular
+/// normal equations) report 303, argument 1: theta untouched, the errors of
+/// that theta returned.
 Real getarma(vector x, vector y, int N, int m, int n, vector theta);
+/// One step of the least-mean-squares adaptive FIR filter: the output
+/// y = w(1) x(k) + w(2) x(k-1) + ... + w(m+1) x(k-m), the error e = d - y,
+/// then every weight moved by 2 mu e times its input: w(i) += 2 mu e x(k-i+1).
+/// @param[in]     x   the input x(k) of this step.
+/// @param[in]     d   the desired output at this step.
+/// @param[in,out] s   the input history s(1..m+1), zeroed before the first
+///                    step; on return (0, x(k), x(k-1), ..., x(k-m+1)).
+/// @param[in,out] w   the weights w(1..m+1), updated.
+/// @param[in]     mu  the step size, greater than 0 (else report 100,
+///                    argument 5; continued, a mu <= 0 is used as given and a
+///                    NaN mu leaves w unchanged).
+/// @param[in]     m   the order, at least 0 and below the largest int (report
+///                    100, argument 6).
+/// @return the error e = d - y; 0 with s and w untouched when m is out of
+/// range.
 Real lms(Real x, Real d, vector s, vector w, Real mu, int m);
 
 /// @}
