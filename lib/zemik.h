@@ -382,9 +382,9 @@ void plotxyz(vector x, vector y, matrix Z, int m, int n, const char* title, cons
 /// that underflows to 0. So inv, det and condnum refuse 0.1 I from order 46,
 /// whose determinant 1e-46 is below the smallest Real; ludec scales the rows
 /// first and solves it.
-/// A count below 1 is reported (100, with the argument's position) and the
-/// routine returns at once: 0 (the largest Real for condnum), outputs
-/// untouched. Work space that cannot be had is reported by the allocator
+/// An order n below 1 is reported (100, with the argument's position) and,
+/// after a continue, the routine returns at once: 0 (the largest Real for
+/// condnum), outputs untouched. Work space that cannot be had is reported by the allocator
 /// (101) and gives the failure result with the outputs untouched.
 /// All matrices are n by n and all vectors hold n elements, addressed from 1.
 /// @{
@@ -511,7 +511,9 @@ Real residual(matrix A, vector b, vector x, int n);
 /// (100, with its position); after a continue an order or dimension below 1
 /// returns 0 at once with the outputs untouched (sr goes on with m below 1,
 /// making one sweep). Work space that cannot be had is
-/// reported by the allocator (101) and gives 0 with the outputs untouched.
+/// reported by the allocator (101) and gives 0 with the outputs untouched;
+/// in sr a residual without it counts as the largest Real, and the sweeps
+/// go on.
 /// @{
 
 /// Solves A x = b by successive relaxation, in place: each sweep takes row
@@ -596,8 +598,9 @@ Real tridec(matrix T, vector b, int n, vector x);
 /// tol, which is reported, with lambda NaN); 0 with lambda = 0 for a singular
 /// matrix in the inverse method. x is the start and the eigenvector; no
 /// output may share storage with an input.
-/// A count below 1 is reported (100, with its position) and, after a
-/// continue, the routine returns at once (0) with its outputs untouched.
+/// An order or degree below 1 is reported (100, with its position) and,
+/// after a continue, the routine returns at once (0) with its outputs
+/// untouched.
 /// Work space that cannot be had is reported by the allocator (101): the
 /// outputs are then untouched and roots and powereig return m (except that
 /// powereig's inverse method, refused it while it forms det(A), takes A for
