@@ -608,7 +608,7 @@ Real tridec(matrix T, vector b, int n, vector x);
 /// @{
 
 /// The characteristic polynomial det(x I - A) by the Faddeev-Leverrier
-/// recursion (n matrix products).
+/// recursion (n - 1 matrix products).
 /// @param[in]  A  the n by n matrix, read only.
 /// @param[in]  n  the order, at least 1 (else report 100, argument 2).
 /// @param[out] c  n + 1 coefficients in ascending powers:
