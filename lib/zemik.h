@@ -382,16 +382,118 @@ void plotxyz(vector x, vector y, matrix Z, int m, int n, const char* title, cons
 /// that underflows to 0. So inv, det and condnum refuse 0.1 I from order 46,
 /// whose determinant 1e-46 is below the smallest Real; ludec scales the rows
 /// first and solves it.
+/// An order n below 1 is reported (100, with the argument's position) and,
+/// after a continue, the routine returns at once: 0 (the largest Real for
+/// condnum), outputs untouched. Work space that cannot be had is reported by the allocator
+/// (101) and gives the failure result with the outputs untouched.
+/// All matrices are n by n and all vectors hold n elements, addressed from 1.
 /// @{
+
+/// The singularity tolerance of the linear-system routines: epsilon() / 100,
+/// an absolute bound on a pivot's magnitude.
+/// @return about 1.19e-9.
 Real singtol();
+
+/// Divides each row of G by its largest coefficient, as ludec does with the
+/// augmented matrix [A b] before it factorises. No argument is checked.
+/// @param[in,out] G  n rows of at least max(n, m) elements; row i is divided
+///                   by the largest |G(i, j)| over its first n columns (the
+///                   coefficients), over its first m columns.
+/// @param[in]     n  the number of rows, which is also the number of
+///                   coefficient columns that give each row's scale.
+/// @param[in]     m  the number of columns divided: n + 1 scales a
+///                   right-hand side held in column n + 1 with its row; n
+///                   scales the coefficients alone; 0 or less divides nothing.
+/// @return 1 when every row was scaled; 0 at the first row whose largest
+///         coefficient is below singtol() (a NaN is passed over): that row and
+///         the rows after it are left as they were, those before it scaled.
 int rowscale(matrix G, int n, int m);
+
+/// The infinity norm: the largest row sum of magnitudes.
+/// @param[in] A  the matrix, read only; a row sum that is NaN is passed over.
+/// @param[in] n  the order, at least 1.
+/// @return the norm; 0 for n < 1.
 Real matnorm(matrix A, int n);
+
+/// Factorises A by Crout's method with partial pivoting: L U = P A, L lower
+/// triangular, U unit upper triangular. On a tie the upper row stays pivot.
+/// @param[in]  A     the matrix, read only unless it is LU itself.
+/// @param[in]  n     the order, at least 1.
+/// @param[out] LU    L on and below the diagonal, U above it (U's unit
+///                   diagonal is not stored); may be A. All zeros when A is
+///                   singular.
+/// @param[out] perm  perm(i) is the number in A of the row now in position i,
+///                   a whole number stored as a Real; not written when A is
+///                   singular. Must not share storage with A or LU.
+/// @return the determinant of A (the product of the pivots, its sign following
+///         the row exchanges); 0 when A is singular (see above) or work space
+///         was refused (LU and perm then untouched).
 Real lufac(matrix A, int n, matrix LU, vector perm);
+
+/// Solves A x = b from lufac's factors: c = P b, L y = c, U x = y.
+/// @param[in]  LU    the packed factors from lufac, read only.
+/// @param[in]  perm  the row numbers from lufac, read only (truncated to ints).
+/// @param[in]  b     the right-hand side, read only; may be x.
+/// @param[in]  n     the order, at least 1.
+/// @param[out] x     the solution.
+/// @return 1 when solved; 0, with x not written, when the product of LU's
+///         diagonal is exactly 0 (lufac's all-zero factors of a singular
+///         matrix) or work space was refused.
 int lusub(matrix LU, vector perm, vector b, int n, vector x);
+
+/// Solves A x = b in one call: the rows of [A b] are divided by their largest
+/// coefficients (as rowscale does, stopping at a row below singtol()), then
+/// factorised and solved as lufac and lusub do.
+/// @param[in]  A  the matrix, read only.
+/// @param[in]  b  the right-hand side, read only; may be x.
+/// @param[in]  n  the order, at least 1; for n = 1, x(1) = b(1) / A(1, 1)
+///                unless |A(1, 1)| < singtol().
+/// @param[out] x  the solution; not written when the result is 0.
+/// @return 1 when solved; 0 when A is singular or work space was refused.
 int ludec(matrix A, vector b, int n, vector x);
+
+/// The determinant by lufac's factorisation.
+/// @param[in] A  the matrix, read only.
+/// @param[in] n  the order, at least 1; for n = 1 the result is A(1, 1)
+///               itself, with no tolerance test.
+/// @return the determinant; 0 when A is singular (a pivot below singtol(), even
+///         if the true determinant is a small nonzero number) or work space was
+///         refused.
 Real det(matrix A, int n);
+
+/// The inverse, solved column by column from lufac's factors.
+/// @param[in]  A  the matrix, read only; may be B.
+/// @param[in]  n  the order, at least 1.
+/// @param[out] B  the inverse; not written when the result is 0.
+/// @return the determinant of A (for n = 1, A(1, 1)); 0 when A is singular or
+///         work space was refused.
 Real inv(matrix A, int n, matrix B);
+
+/// The condition number ||A|| ||A^-1|| in the infinity norm (matnorm), exact
+/// or estimated.
+/// @param[in] A  the matrix, read only.
+/// @param[in] n  the order, at least 1; for n = 1 the result is 1, or the
+///               largest Real when |A(1, 1)| < singtol().
+/// @param[in] q  0 for the exact value, from the inverse. A positive q is the
+///               number of random trials of the estimate: A is factorised
+///               once, each trial solves A y = x for x of n uniform draws in
+///               [-1, 1] from the library's generator (so repeated calls
+///               differ unless randinit reseeds it), and ||A^-1|| is taken as
+///               the largest ratio |y| / |x| seen, a lower bound that grows
+///               towards the exact value with q. A negative q is reported
+///               (100, argument 3) and then gives the exact value.
+/// @return the condition number, at least 1 up to rounding; the largest Real
+///         (FLT_MAX) when A is singular, the inverse or a trial's solution is
+///         not finite, or work space was refused.
 Real condnum(matrix A, int n, int q);
+
+/// The residual norm: the largest |b(i) - (A x)(i)|.
+/// @param[in] A  the matrix, read only.
+/// @param[in] b  the right-hand side, read only.
+/// @param[in] x  the trial solution, read only.
+/// @param[in] n  the order, at least 1.
+/// @return the norm; NaN when a component of b - A x is NaN; the largest Real
+///         when work space was refused (so no caller takes it for small).
 Real residual(matrix A, vector b, vector x, int n);
 
 /// @}
@@ -405,9 +507,56 @@ Real residual(matrix A, vector b, vector x, int n);
 /// is absolute on the determinant of A^T A (or A A^T): it refuses the
 /// full-rank 1e-3 [I; 0] (determinant 1e-6^n, below epsilon/100 from n = 2),
 /// which gensys, scaling the normal equations first, solves.
+/// Arguments are checked in order and only the first bad one is reported
+/// (100, with its position); after a continue an order or dimension below 1
+/// returns 0 at once with the outputs untouched (sr goes on with m below 1,
+/// making one sweep). Work space that cannot be had is
+/// reported by the allocator (101) and gives 0 with the outputs untouched;
+/// in sr a residual without it counts as the largest Real, and the sweeps
+/// go on.
 /// @{
+
+/// Solves A x = b by successive relaxation, in place: each sweep takes row
+/// i = 1..n in turn, x(i) = (1 - alpha) x(i) + alpha (b(i) - sum over j != i
+/// of A(i, j) x(j)) / A(i, i), each new x(i) used at once by later rows.
+/// @param[in,out] x      the starting guess on entry; the last sweep's
+///                       iterate on return (unchanged for a result of 0).
+/// @param[in]     A      the n by n matrix, read only.
+/// @param[in]     b      the right-hand side, read only.
+/// @param[in]     alpha  the relaxation factor, at least 0 (else report 100,
+///                       argument 4): 1 is Gauss-Seidel, between 1 and 2
+///                       over-relaxation.
+/// @param[in]     tol    the sweeps stop once residual(A, b, x, n) is below
+///                       it; at least 0 (else argument 5); 0 runs all m sweeps
+///                       unless the residual is exactly 0.
+/// @param[in]     n      the order, at least 1 (else argument 6).
+/// @param[in]     m      the largest number of sweeps, at least 1 (else
+///                       argument 7).
+/// @return the sweeps made; m when the limit stopped them or the residual
+///         became NaN or infinite; 0 when some |A(i, i)| < singtol().
 int sr(vector x, matrix A, vector b, Real alpha, Real tol, int n, int m);
+
+/// Solves a rectangular system: square by ludec; with more equations than
+/// unknowns in the least-squares sense, by ludec on the normal equations
+/// A^T A x = A^T b; with fewer, the solution of least norm, x = geninv(A) b.
+/// @param[in]  A  the m by n matrix, read only.
+/// @param[in]  b  the m right-hand sides, read only; may be x.
+/// @param[in]  m  the number of equations, at least 1 (else report 100,
+///                argument 3).
+/// @param[in]  n  the number of unknowns, at least 1 (else argument 4).
+/// @param[out] x  the n unknowns.
+/// @return 1 when solved; 0 when the matrix involved (A, A^T A or A A^T) is
+///         singular: x is then unwritten for m >= n and set to 0 for m < n.
 int gensys(matrix A, vector b, int m, int n, vector x);
+
+/// The generalised inverse of a full-rank matrix: A^-1 for m = n,
+/// (A^T A)^-1 A^T for m > n, A^T (A A^T)^-1 for m < n.
+/// @param[in]  A  the m by n matrix, read only; may be B when m = n.
+/// @param[in]  m  the number of rows, at least 1 (else report 100, argument 2).
+/// @param[in]  n  the number of columns, at least 1 (else argument 3).
+/// @param[out] B  the n by m inverse; not written when the result is 0.
+/// @return 1 when formed; 0 when the determinant of the square matrix
+///         inverted is below epsilon()/100 in magnitude.
 int geninv(matrix A, int m, int n, matrix B);
 
 /// @}
@@ -416,6 +565,21 @@ int geninv(matrix A, int m, int n, matrix B);
 /// @name Tridiagonal systems
 /// The determinant, or 0 with x untouched when a pivot is negligible.
 /// @{
+
+/// Solves a tridiagonal system by Crout's factorisation in O(n), without
+/// pivoting.
+/// @param[in]  T  three rows of n elements, read only: T(1, k) = a(k, k+1) the
+///                superdiagonal and T(3, k) = a(k+1, k) the subdiagonal for
+///                k = 1..n-1, T(2, k) = a(k, k) the diagonal; T(1, n) and
+///                T(3, n) are not read.
+/// @param[in]  b  the right-hand side, read only; may be x.
+/// @param[in]  n  the order, at least 3 (else report 100, argument 3; after a
+///                continue orders 1 and 2 are solved, below 1 gives 0).
+/// @param[out] x  the solution; untouched when a pivot fails.
+/// @return the determinant (the product of the pivots); 0, with x untouched,
+///         when a pivot, the last one included, is below epsilon()/100 in
+///         magnitude or work space was refused. A determinant that underflows
+///         (a long system with pivots below 1) is 0 too, with x solved.
 Real tridec(matrix T, vector b, int n, vector x);
 
 /// @}
@@ -434,9 +598,62 @@ Real tridec(matrix T, vector b, int n, vector x);
 /// tol, which is reported, with lambda NaN); 0 with lambda = 0 for a singular
 /// matrix in the inverse method. x is the start and the eigenvector; no
 /// output may share storage with an input.
+/// An order or degree below 1 is reported (100, with its position) and,
+/// after a continue, the routine returns at once (0) with its outputs
+/// untouched.
+/// Work space that cannot be had is reported by the allocator (101): the
+/// outputs are then untouched and roots and powereig return m (except that
+/// powereig's inverse method, refused it while it forms det(A), takes A for
+/// singular).
 /// @{
+
+/// The characteristic polynomial det(x I - A) by the Faddeev-Leverrier
+/// recursion (n - 1 matrix products).
+/// @param[in]  A  the n by n matrix, read only.
+/// @param[in]  n  the order, at least 1 (else report 100, argument 2).
+/// @param[out] c  n + 1 coefficients in ascending powers:
+///                p(x) = c(1) + c(2) x + ... + c(n+1) x^n, c(n+1) = 1,
+///                c(n) = -trace(A), c(1) = (-1)^n det(A).
 void leverrier(matrix A, int n, vector c);
+
+/// The roots of a real polynomial, as the eigenvalues of its companion matrix
+/// by qr.
+/// @param[in]  a    n + 1 coefficients in ascending powers (as leverrier's c),
+///                  read only. |a(n+1)| below epsilon() is reported (304, with
+///                  n in the argument slot) and, after a continue, divided by.
+/// @param[in]  tol  qr's deflation tolerance (qr checks it: argument 4 of qr).
+/// @param[in]  n    the degree, at least 1 (else report 100, argument 3).
+/// @param[in]  m    qr's step limit (qr checks it: argument 3 of qr).
+/// @param[out] z    the n roots, by decreasing modulus for n >= 3 (a complex
+///                  pair as two conjugates, real roots with imaginary part 0).
+/// @return qr's result: the QR steps made minus one; m when not converged
+///         (the roots of the unfinished block are then not written).
 int roots(vector a, Real tol, int n, int m, cvector z);
+
+/// The eigenvalue of largest magnitude (direct power method) or of smallest
+/// magnitude (inverse power method, from lufac's factors), with its
+/// eigenvector. Each iteration normalises y = x / max|x(i)|, forms x = A y
+/// (or solves A x = y), and takes lambda as the Rayleigh quotient y.x / y.y.
+/// @param[in]     A       the n by n matrix, read only.
+/// @param[in]     n       the order, at least 1 (else report 100, argument 2).
+/// @param[in]     tol     the iterations stop once max|lambda y - x| is not
+///                        above it; at least 0 (else argument 3, also for a
+///                        NaN, which after a continue returns m with lambda
+///                        NaN); 0 runs all m iterations.
+/// @param[in]     m       the largest number of iterations, at least 1 (else
+///                        argument 4).
+/// @param[in]     dir     1 or more: largest magnitude; 0 or less: smallest.
+/// @param[out]    lambda  the eigenvalue (in the inverse method the reciprocal
+///                        of the inverse's quotient).
+/// @param[in,out] x       the start on entry (a start whose largest magnitude
+///                        is at most epsilon() is replaced by uniform draws in
+///                        [-1, 1] from the library's generator); on return the
+///                        eigenvector, largest magnitude 1. For a singular
+///                        matrix in the inverse method, the start.
+/// @return the iterations made; m when not converged; 0 for a singular matrix
+///         in the inverse method (|det(A)| < epsilon()): lambda = 0, and the
+///         message "The matrix in powereig is singular." is printed and Enter
+///         awaited (pausekey).
 int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x);
 
 /// @}
@@ -469,10 +686,51 @@ int powereig(matrix A, int n, Real tol, int m, int dir, Real* lambda, vector x);
 /// cancellation; its second root is det / first unless the first is 0.
 /// house's H or P may be A (A is read into H before anything is written); H
 /// and P are distinct arrays.
+/// Every shift draws one number from the library's random generator, so the
+/// step count and the last digits depend on its state (randinit resets it).
 /// @{
+
+/// Sets A to the n by n identity (n below 1 is reported by zeromat).
+/// @param[out] A  the matrix, n rows of n elements.
+/// @param[in]  n  the order.
 void unitmat(matrix A, int n);
+
+/// The two eigenvalues of the 2 by 2 block in rows and columns k and k+1.
+/// No argument is checked.
+/// @param[in]  A  the matrix holding the block, read only.
+/// @param[in]  k  the block's first row and column, 1 or more.
+/// @param[out] z  z(1) and z(2): a complex pair with positive imaginary part
+///                first; or two real values, z(1) the one of larger magnitude.
 void blockeig(matrix A, int k, cvector z);
+
+/// Reduces A to upper Hessenberg form H = P^T A P by Householder reflections.
+/// @param[in]  A  the n by n matrix, read only; may be H or P.
+/// @param[in]  n  the order, at least 1 (else report 100, argument 2; after a
+///                continue nothing is written).
+/// @param[out] H  the Hessenberg form, exactly 0 below the subdiagonal; A
+///                itself for n < 3 or when A is Hessenberg already.
+/// @param[out] P  the orthogonal transformation (first row and column e1).
+///                Without work space (reported 101) H is a copy of A and P = I.
 void house(matrix A, int n, matrix H, matrix P);
+
+/// All eigenvalues of a real matrix by the shifted QR method on its
+/// Hessenberg form (house), with Givens rotations, deflating one real value
+/// or one 2 by 2 block at a time.
+/// @param[in]  A    the n by n matrix, read only.
+/// @param[in]  n    the order, at least 1 (else report 100, argument 2; after
+///                  a continue the result is 0 and z untouched).
+/// @param[in]  m    the step limit, at least 1 (else argument 3): m + 1 steps
+///                  at most; 30 n is ample.
+/// @param[in]  tol  the absolute deflation tolerance on subdiagonal elements,
+///                  at least 0 (else argument 4, also for a NaN); 10 eps
+///                  ||A|| is a good choice.
+/// @param[out] z    the n eigenvalues, a complex pair as two conjugates, real
+///                  values with imaginary part 0; by decreasing modulus for
+///                  n >= 3, in blockeig's order for n = 2. When the limit
+///                  stops the steps, the entries of the unfinished block keep
+///                  their contents and are sorted with the rest.
+/// @return the steps made minus one, at least 0; m when not converged, when
+///         A holds a NaN or an infinity, tol is NaN or work space was refused.
 int qr(matrix A, int n, int m, Real tol, cvector z);
 
 /// @}
@@ -492,9 +750,59 @@ int qr(matrix A, int n, int m, Real tol, cvector z);
 /// scaled to largest magnitude 1; a conjugate value takes the conjugate
 /// vector. Every pair then has |A v - lambda v| <= 8 n eps ||A|| |v| on the
 /// matrices tested (n up to 100). maxoff gives (1, 1) for n < 2.
+/// Arguments are checked in order and only the first bad one is reported
+/// (100); after a continue an order below 1 returns at once (jacobi 0,
+/// danilevsky -1) with the outputs untouched. Work space that cannot be had
+/// is reported by the allocator (101) and leaves the outputs untouched
+/// (jacobi returns m, danilevsky -1; refused to qr's steps, danilevsky
+/// returns m as qr does).
 /// @{
+
+/// The position of the largest magnitude above the diagonal, the first in
+/// row-major order among equals (a NaN is never chosen). No argument is
+/// checked.
+/// @param[in]  A  the n by n matrix, read only.
+/// @param[in]  n  the order.
+/// @param[out] p  the row, p < q.
+/// @param[out] q  the column.
 void maxoff(matrix A, int n, int* p, int* q);
+
+/// The eigenvalues and orthonormal eigenvectors of a real symmetric matrix:
+/// Householder reduction, then Jacobi rotations, each annihilating the
+/// largest off-diagonal element, until all are below tol.
+/// @param[in]  A    the n by n symmetric matrix, read only; may be V. Each pair
+///                  i < j with |A(i, j) - A(j, i)| > epsilon()/100 is
+///                  reported (306, argument 0) before anything is written;
+///                  after a continue it goes on with A as it is.
+/// @param[in]  n    the order, at least 1 (else report 100, argument 3).
+/// @param[in]  m    the largest number of rotations, at least 1 (else report
+///                  100, argument 4).
+/// @param[in]  tol  the rotations stop once every off-diagonal magnitude is
+///                  below it; not checked: 0 or less makes all m rotations, a
+///                  NaN none.
+/// @param[out] d    the eigenvalues, by decreasing magnitude (equal
+///                  magnitudes keep their order).
+/// @param[out] V    the eigenvectors, column i for d(i).
+/// @return the rotations made; m when the limit stopped them, a NaN or an
+///         infinity appeared, tol is NaN or work space was refused.
 int jacobi(matrix A, int n, int m, Real tol, vector d, matrix V);
+
+/// The eigenvalues (by qr) and eigenvectors (by Danilevsky's similarity to
+/// Frobenius form A S = S F, refined by inverse iteration where needed) of a
+/// general real matrix.
+/// @param[in]  A    the n by n matrix, read only.
+/// @param[in]  n    the order, at least 1 (else report 100, argument 2).
+/// @param[in]  m    qr's step limit, at least 1 (else argument 3).
+/// @param[in]  tol  qr's deflation tolerance, at least 0 (else argument 4, also
+///                  for a NaN).
+/// @param[out] z    the eigenvalues, as qr gives them.
+/// @param[out] V    the eigenvectors, column i for z(i): S y, not normalised,
+///                  or, where refined, scaled to largest magnitude 1.
+/// @return qr's result (m: not converged; the unwritten entries of z then
+///         keep their contents and V's columns are built from them); 1 for
+///         n = 1 (z(1) = A(1, 1), V(1, 1) = 1); -1, with z and V untouched,
+///         when a row's candidate pivots are all below epsilon() (every
+///         triangular matrix of order 2 or more) or work space was refused.
 int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V);
 
 /// @}
