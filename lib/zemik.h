@@ -387,7 +387,7 @@ svector getsvec(std::FILE* f, int* m, int* n);
 ///         a read error, reported 103).
 int skipcomm(std::FILE* f, char c, char* buf);
 /// Writes text as comment lines: ";" before the text and after each of its
-/// line ends, and a final line end ("a\nb" gives ";a", ";b").
+/// line ends, and a final line end (the two lines a, b give ";a", ";b").
 /// @param[in,out] f     a stream open for writing; nothing is written when
 ///                      it is null.
 /// @param[in]     text  the text; nothing is written when it is empty or null.
@@ -434,8 +434,8 @@ Real prompt(const char* s, Real lo, Real hi, Real def);
 /// Prints msg (or "Press Enter to continue ... " when it is empty) on a new
 /// line and reads one line from the console.
 /// @param[in] msg  the message; empty or null gives the default one.
-/// @return the first character typed, in upper case; '\n' (10) for an empty
-///         line or the end of input.
+/// @return the first character typed, in upper case; the line end (10) for
+///         an empty line or the end of input.
 int waitkey(const char* msg);
 /// waitkey with the message "Press Enter to continue ... ".
 /// @return as waitkey.
