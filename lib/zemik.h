@@ -339,9 +339,10 @@ void putcmat(cmatrix Z, int m, int n, const char* s, const char* file, int mode)
 /// @param[in,out] f  a stream open for reading; null is reported (103).
 /// @param[out]    n  the length read; 0 when no vector is returned.
 /// @return a new vector of n elements (free with freevec); null at the end
-///         of the file, after 103, or for a count below 1 (reported by vec).
-///         A damaged element k gives report 100, argument 1, value k (0 for
-///         the count line) and the vector with zeros from element k on.
+///         of the file, after 103, for a count below 1 (reported by vec) or
+///         a damaged count line (report 100, argument 1, value 0). A damaged
+///         element k gives report 100, argument 1, value k and the vector
+///         with zeros from element k on.
 vector getvec(std::FILE* f, int* n);
 /// Reads the next complex vector block (as putcvec writes it), like getvec.
 /// @param[in,out] f  a stream open for reading; null is reported (103).
@@ -355,9 +356,10 @@ cvector getcvec(std::FILE* f, int* n);
 /// @param[out]    m  the rows read; 0 when no matrix is returned.
 /// @param[out]    n  the columns read; 0 when no matrix is returned.
 /// @return a new m-by-n matrix (free with freemat(A, m)); null at the end of
-///         the file, after 103, or for counts below 1 (reported by mat). A
-///         damaged element k (counted row by row) gives report 100,
-///         argument 1, value k and the matrix with zeros from element k on.
+///         the file, after 103, for counts below 1 (reported by mat) or a
+///         damaged count line (report 100, argument 1, value 0). A damaged
+///         element k (counted row by row) gives report 100, argument 1,
+///         value k and the matrix with zeros from element k on.
 matrix getmat(std::FILE* f, int* m, int* n);
 /// Reads the next complex matrix block (as putcmat writes it), like getmat.
 /// @param[in,out] f  a stream open for reading; null is reported (103).
