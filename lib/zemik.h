@@ -380,7 +380,8 @@ cmatrix getcmat(std::FILE* f, int* m, int* n);
 svector getsvec(std::FILE* f, int* m, int* n);
 /// Skips the comment lines (those starting with c) and blank lines at the
 /// current position, leaving the stream at the first other character.
-/// @param[in,out] f    a stream open for reading.
+/// @param[in,out] f    a stream open for reading; null is reported (103)
+///                     and gives -1.
 /// @param[in]     c    the comment character.
 /// @param[out]    buf  the text of the last comment line skipped, its first
 ///                     79 characters, without the line end; at least 80

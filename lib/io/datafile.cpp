@@ -487,7 +487,12 @@ svector getsvec(std::FILE* f, int* m, int* n) {
   return S;
 }
 
+// A null stream is reported as the readers report it, rather than read.
 int skipcomm(std::FILE* f, char c, char* buf) {
+  if (f == nullptr) {
+    reporterr(103, "skipcomm", 0, 0, "");
+    return -1;
+  }
   const int lines = skip_comments(f, c, buf);
   if (lines < 0) read_failed(f, "skipcomm");
   return lines;

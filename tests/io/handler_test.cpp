@@ -136,6 +136,12 @@ const thrown_case cases[] = {
        getsvec(nullptr, &m, &n);
      },
      "", "103 getsvec 0 0 ", old, nullptr},
+    {"skipcomm null stream",
+     [] {
+       char buf[80];
+       skipcomm(nullptr, '%', buf);
+     },
+     "", "103 skipcomm 0 0 ", old, nullptr},
     // The printer cannot be opened (prn is a folder here).
     {"openprn", [] { no_printer();
        openprn(); }, "", "102 openprn 0 0 prn", old, nullptr},
