@@ -101,6 +101,14 @@ const thrown_case cases[] = {
     {"plotfun unwritable",
      [] { plotfun(0, 1, 0, 1, "", "", "", "", [](Real x, Real y) { return x + y; }, "no/such"); },
      "", "102 putstr0 0 0 no/such.m", old, nullptr},
+    // Work space that cannot be had half-way through a script (its first
+    // row, after the row block): the script holds the lines before it.
+    {"graphmat, no work space",
+     [] {
+       detail::alloc_failure_countdown = 2;
+       graphmat(A, 2, 2, "t", "", "", "out");
+     },
+     "", "101 mat 0 8 ", "clear Y\n", nullptr},
     // A script with a bad count is not begun.
     {"graphvec n = 1", [] { graphvec(v, 1, "t", "", "", "g"); }, "", "100 graphvec 2 1 ", old,
      "g.m"},
