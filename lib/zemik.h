@@ -281,19 +281,119 @@ void binstr(unsigned u, char* buf);
 /// elements that the stream does not back (beyond what is left of a file, or
 /// more than a pipe delivers) is reported (100) and comes back as a null
 /// handle and zero counts: nothing is allocated for elements that never come.
+/// A read error of the stream is reported (103), never taken for its end.
+/// When a report's handler throws, a writer closes its file on the way out
+/// with nothing of its block written, and a reader releases the array it was
+/// filling.
 /// @{
 
+/// Completes a file name to a Matlab M-file name: the last path component
+/// loses everything from its first dot on and gets ".m" ("data" and
+/// "data.txt" give "data.m", "a.b.c" gives "a.m"; only the name after the
+/// last '/' is cut).
+/// @param[in]  name  the name; null counts as empty (giving ".m").
+/// @param[out] out   the completed name, NUL-terminated; at least
+///                   strlen(name) + 3 characters; may not overlap name.
 void mfile(const char* name, char* out);
+/// Writes the block of a vector: "n;", "s = [", one element per line with
+/// "%g", "];".
+/// @param[in] v     the elements v[1..n].
+/// @param[in] n     the length, at least 1 (else report 100, argument 3; after
+///                  a continue the count line and "s = [" are written and
+///                  nothing more).
+/// @param[in] s     the variable name, written as given.
+/// @param[in] file  the file name, completed with mfile.
+/// @param[in] mode  nonzero creates or empties the file, 0 appends to it.
 void putvec(vector v, int n, const char* s, const char* file, int mode);
+/// Writes the block of a complex vector as putvec does, each element as
+/// "re + j*im" (a negative imaginary part keeps its sign after the '*').
+/// @param[in] z     the elements z[1..n].
+/// @param[in] n     the length, at least 1 (else report 100, argument 3, as
+///                  for putvec).
+/// @param[in] s     the variable name, written as given.
+/// @param[in] file  the file name, completed with mfile.
+/// @param[in] mode  nonzero creates or empties the file, 0 appends to it.
 void putcvec(cvector z, int n, const char* s, const char* file, int mode);
+/// Writes the block of a matrix: "m;", "n;", "s = [", one line per row (the
+/// line broken with " ..." after every 7th element when more follow), "];".
+/// @param[in] A     the m-by-n matrix, A[i][j] element (i, j).
+/// @param[in] m     the rows, at least 1 (else report 100, argument 3).
+/// @param[in] n     the columns, at least 1 (else report 100, argument 4);
+///                  after a continue past either, the count lines and
+///                  "s = [" are written and nothing more.
+/// @param[in] s     the variable name, written as given.
+/// @param[in] file  the file name, completed with mfile.
+/// @param[in] mode  nonzero creates or empties the file, 0 appends to it.
 void putmat(matrix A, int m, int n, const char* s, const char* file, int mode);
+/// Writes the block of a complex matrix as putmat does, each element as
+/// "re + j*im".
+/// @param[in] Z     the m-by-n complex matrix.
+/// @param[in] m     the rows, at least 1 (else report 100, argument 3).
+/// @param[in] n     the columns, at least 1 (else report 100, argument 4).
+/// @param[in] s     the variable name, written as given.
+/// @param[in] file  the file name, completed with mfile.
+/// @param[in] mode  nonzero creates or empties the file, 0 appends to it.
 void putcmat(cmatrix Z, int m, int n, const char* s, const char* file, int mode);
+/// Reads the next vector block (as putvec writes it) after any comment
+/// ('%') and blank lines; the stream is left after the block.
+/// @param[in,out] f  a stream open for reading; null is reported (103).
+/// @param[out]    n  the length read; 0 when no vector is returned.
+/// @return a new vector of n elements (free with freevec); null at the end
+///         of the file, after 103, for a count below 1 (reported by vec) or
+///         a damaged count line (report 100, argument 1, value 0). A damaged
+///         element k gives report 100, argument 1, value k and the vector
+///         with zeros from element k on.
 vector getvec(std::FILE* f, int* n);
+/// Reads the next complex vector block (as putcvec writes it), like getvec.
+/// @param[in,out] f  a stream open for reading; null is reported (103).
+/// @param[out]    n  the length read; 0 when no vector is returned.
+/// @return a new complex vector (free with freecvec); null and damage as for
+///         getvec.
 cvector getcvec(std::FILE* f, int* n);
+/// Reads the next matrix block (as putmat writes it) after any comment and
+/// blank lines; the stream is left after the block.
+/// @param[in,out] f  a stream open for reading; null is reported (103).
+/// @param[out]    m  the rows read; 0 when no matrix is returned.
+/// @param[out]    n  the columns read; 0 when no matrix is returned.
+/// @return a new m-by-n matrix (free with freemat(A, m)); null at the end of
+///         the file, after 103, for counts below 1 (reported by mat) or a
+///         damaged count line (report 100, argument 1, value 0). A damaged
+///         element k (counted row by row) gives report 100, argument 1,
+///         value k and the matrix with zeros from element k on.
 matrix getmat(std::FILE* f, int* m, int* n);
+/// Reads the next complex matrix block (as putcmat writes it), like getmat.
+/// @param[in,out] f  a stream open for reading; null is reported (103).
+/// @param[out]    m  the rows read; 0 when no matrix is returned.
+/// @param[out]    n  the columns read; 0 when no matrix is returned.
+/// @return a new complex matrix (free with freecmat(Z, m)); null and damage
+///         as for getmat.
 cmatrix getcmat(std::FILE* f, int* m, int* n);
+/// Reads the rest of a text file, after any comment and blank lines, into
+/// strings. The first line sets the width w (its length with its line end,
+/// plus 1); each string takes at most w - 1 characters of a line, line end
+/// included, so a longer line fills several strings in turn.
+/// @param[in,out] f  a stream open for reading; null is reported (103).
+/// @param[out]    m  the number of strings; 0 when none is returned.
+/// @param[out]    n  the width w; 0 when no strings are returned.
+/// @return a new string vector of m strings (free with freesvec(S, m)); null
+///         when no line is left (no report) or after 103.
 svector getsvec(std::FILE* f, int* m, int* n);
+/// Skips the comment lines (those starting with c) and blank lines at the
+/// current position, leaving the stream at the first other character.
+/// @param[in,out] f    a stream open for reading; null is reported (103)
+///                     and gives -1.
+/// @param[in]     c    the comment character.
+/// @param[out]    buf  the text of the last comment line skipped, its first
+///                     79 characters, without the line end; at least 80
+///                     characters; untouched when no comment line was met.
+/// @return the number of lines skipped; -1 at the end of the file (and after
+///         a read error, reported 103).
 int skipcomm(std::FILE* f, char c, char* buf);
+/// Writes text as comment lines: ";" before the text and after each of its
+/// line ends, and a final line end (the two lines a, b give ";a", ";b").
+/// @param[in,out] f     a stream open for writing; nothing is written when
+///                      it is null.
+/// @param[in]     text  the text; nothing is written when it is empty or null.
 void putcomm(std::FILE* f, const char* text);
 
 /// @}
@@ -307,25 +407,149 @@ void putcomm(std::FILE* f, const char* text);
 /// result does not start with a letter or is a reserved word). The printer is
 /// the file prn, opened for appending on first use and kept open for the run:
 /// the caller does not close what openprn returns.
+/// A table shows each element with 4 significant digits (a complex one as
+/// "re+imj") in a frame drawn with box-drawing characters on the console and
+/// with '|' and '-' on any other stream. The name stands as "s = " beside the
+/// middle row; rows are numbered every 5th row of a table of more than 10
+/// rows; columns that do not fit one 80-character line go on further pages.
+/// The console pauses ("Press Enter to continue ...") before every 22nd row
+/// and between pages. A 1-by-1 table is the single line "s = value".
+/// The menu reads one line: S saves the array to a new file, A appends it to
+/// a file (both ask for the file name, offering the last one used for real
+/// or for complex arrays, "temp.m" at first), P lists it untransposed on the
+/// printer, X ends the program with status 0, anything else (Enter, the end
+/// of input) returns. The end of input answers a prompt with its default.
 /// @{
 
+/// Asks for a Real at the console: prints "s (lo to hi, default: def): "
+/// (or "down to lo", "up to hi", or the default alone where a bound is
+/// absent) and reads a line; an empty line gives def, other text is read as
+/// a number (0 when it is none). A value outside [lo, hi] is asked again.
+/// @param[in] s    the question.
+/// @param[in] lo   the lower bound; -3.4028235e38 or below means none (NaN is
+///                 reported 100, argument 2).
+/// @param[in] hi   the upper bound; 3.4028235e38 or above means none (below
+///                 lo or NaN is reported 100, argument 3).
+/// @param[in] def  the default, within [lo, hi] (else report 100, argument 4).
+/// @return the accepted value; def at the end of input, and at once (without
+///         asking) after a continue past a bound that leaves no value possible.
 Real prompt(const char* s, Real lo, Real hi, Real def);
+/// Prints msg (or "Press Enter to continue ... " when it is empty) on a new
+/// line and reads one line from the console.
+/// @param[in] msg  the message; empty or null gives the default one.
+/// @return the first character typed, in upper case; the line end (10) for
+///         an empty line or the end of input.
 int waitkey(const char* msg);
+/// waitkey with the message "Press Enter to continue ... ".
+/// @return as waitkey.
 int pausekey();
+/// Shows x as the line "s = x" and then the menu.
+/// @param[in] s  the name shown (and saved under).
+/// @param[in] x  the value.
 void showval(const char* s, Real x);
+/// Shows a vector as a framed table and then the menu.
+/// @param[in] s     the name shown (and saved under).
+/// @param[in] v     the elements v[1..n].
+/// @param[in] n     the length, at least 1 (else report 100, argument 3, and
+///                  nothing is shown).
+/// @param[in] flag  0 shows a column of n rows, nonzero a row of n columns;
+///                  the array is saved as an n-by-1 matrix either way.
 void showvec(const char* s, vector v, int n, int flag);
+/// Shows a matrix as a framed table and then the menu.
+/// @param[in] s     the name shown (and saved under).
+/// @param[in] A     the m-by-n matrix.
+/// @param[in] m     the rows, at least 1.
+/// @param[in] n     the columns, at least 1; a count below 1 is reported by
+///                  the work copy (100 under mat) and no table is shown, the
+///                  menu still is.
+/// @param[in] flag  0 shows A as it is, nonzero its n-by-m transpose; the
+///                  array is saved as it is either way.
 void showmat(const char* s, matrix A, int m, int n, int flag);
+/// Shows z as the line "s = re+imj" and then the menu.
+/// @param[in] s  the name shown (and saved under).
+/// @param[in] z  the value.
 void showcval(const char* s, complex z);
+/// Shows a complex vector as showvec does (not conjugated when transposed).
+/// @param[in] s     the name shown (and saved under).
+/// @param[in] z     the elements z[1..n].
+/// @param[in] n     the length, at least 1 (else report 100, argument 3, and
+///                  nothing is shown).
+/// @param[in] flag  0 shows a column, nonzero a row.
 void showcvec(const char* s, cvector z, int n, int flag);
+/// Shows a complex matrix as showmat does (not conjugated when transposed).
+/// @param[in] s     the name shown (and saved under).
+/// @param[in] Z     the m-by-n complex matrix.
+/// @param[in] m     the rows, at least 1.
+/// @param[in] n     the columns, at least 1 (a count below 1 as for showmat,
+///                  reported under cmat).
+/// @param[in] flag  0 shows Z as it is, nonzero its n-by-m transpose.
 void showcmat(const char* s, cmatrix Z, int m, int n, int flag);
+/// The save dialogue: prints "Enter a file name <name>: ", reads a line (an
+/// empty one takes name) and writes A with putmat to that name completed
+/// with mfile.
+/// @param[in,out] name  the default file name, a buffer of at least 80; gets
+///                      the name taken, as typed (one of 80 or more
+///                      characters is used but not kept).
+/// @param[in]     A     the m-by-n matrix, written as it is.
+/// @param[in]     m     the rows (checked by putmat).
+/// @param[in]     n     the columns (checked by putmat).
+/// @param[in]     s     the shown name; the variable is named after it.
+/// @param[in]     mode  nonzero creates or empties the file, 0 appends to it.
 void savemat(char* name, matrix A, int m, int n, const char* s, int mode);
+/// The save dialogue of savemat for a complex matrix, written with putcmat.
+/// @param[in,out] name  the default file name, as for savemat.
+/// @param[in]     Z     the m-by-n complex matrix.
+/// @param[in]     m     the rows (checked by putcmat).
+/// @param[in]     n     the columns (checked by putcmat).
+/// @param[in]     s     the shown name; the variable is named after it.
+/// @param[in]     mode  nonzero creates or empties the file, 0 appends to it.
 void savecmat(char* name, cmatrix Z, int m, int n, const char* s, int mode);
+/// The printer stream: the file prn in the current folder, opened for
+/// appending on the first call and the same stream after that.
+/// @return the stream (not to be closed by the caller); null, with report
+///         102 naming prn, when it cannot be opened (tried again next call).
 std::FILE* openprn();
+/// Lists x on the printer as the line "s = x" (no menu).
+/// @param[in] s  the name shown.
+/// @param[in] x  the value.
 void listval(const char* s, Real x);
+/// Lists a vector on the printer as a table (no menu); nothing when openprn
+/// fails.
+/// @param[in] s     the name shown.
+/// @param[in] v     the elements v[1..n].
+/// @param[in] n     the length, at least 1 (else report 100, argument 3, and
+///                  nothing is listed).
+/// @param[in] flag  0 lists a column, nonzero a row.
 void listvec(const char* s, vector v, int n, int flag);
+/// Lists z on the printer as the line "s = re+imj" (no menu).
+/// @param[in] s  the name shown.
+/// @param[in] z  the value.
 void listcval(const char* s, complex z);
+/// Lists a complex vector on the printer as listvec does.
+/// @param[in] s     the name shown.
+/// @param[in] z     the elements z[1..n].
+/// @param[in] n     the length, at least 1 (else report 100, argument 3, and
+///                  nothing is listed).
+/// @param[in] flag  0 lists a column, nonzero a row.
 void listcvec(const char* s, cvector z, int n, int flag);
+/// Lists a matrix as a framed table on f (no menu) and flushes f.
+/// @param[in,out] f     the stream: box-drawing frame when it is stdout,
+///                      plain frame otherwise.
+/// @param[in]     s     the name shown.
+/// @param[in]     A     the m-by-n matrix.
+/// @param[in]     m     the rows, at least 1.
+/// @param[in]     n     the columns, at least 1; a count below 1 is reported
+///                      by the work copy (100 under mat) and nothing is listed.
+/// @param[in]     flag  0 lists A as it is, nonzero its n-by-m transpose.
 void listmat(std::FILE* f, const char* s, matrix A, int m, int n, int flag);
+/// Lists a complex matrix as listmat does (not conjugated when transposed).
+/// @param[in,out] f     the stream, as for listmat.
+/// @param[in]     s     the name shown.
+/// @param[in]     Z     the m-by-n complex matrix.
+/// @param[in]     m     the rows, at least 1.
+/// @param[in]     n     the columns, at least 1 (a count below 1 as for
+///                      listmat, reported under cmat).
+/// @param[in]     flag  0 lists Z as it is, nonzero its n-by-m transpose.
 void listcmat(std::FILE* f, const char* s, cmatrix Z, int m, int n, int flag);
 
 /// @}
@@ -334,29 +558,149 @@ void listcmat(std::FILE* f, const char* s, cmatrix Z, int m, int n, int flag);
 /// @name Matlab plot scripts
 /// Each graph routine writes one script (data blocks, plot or mesh command,
 /// labels) to the name completed with mfile and announces it on the console.
+/// A script is: "clear" with its variables (the file is created or emptied),
+/// the data blocks (matrices transposed, so that row i of the caller's matrix
+/// is curve i, and Z(i, j) at (x[i], y[j]) lands where mesh expects it), the
+/// command, a title('..'), xlabel, ylabel (and zlabel for surfaces) line for
+/// each non-empty text, written as given, and "box on" for curves. Then
+/// "Matlab plot file NAME created." is printed. Failure: a count check
+/// reports 100 and, after a continue, the script is still written when there
+/// is a row or element to draw (else nothing is written); a file that cannot
+/// be written is reported (102) by the writer that met it, and a script whose
+/// first line fails is not written further nor announced.
 /// @{
 
+/// Writes the line "text" to a file.
+/// @param[in] text  the line, without its line end.
+/// @param[in] file  the file name, used as given (not completed).
+/// @param[in] mode  nonzero creates or empties the file, 0 appends to it.
 void putstr0(const char* text, const char* file, int mode);
+/// Appends title('title'), xlabel('xlabel') and ylabel('ylabel') lines, each
+/// only when its text is not empty (102 when the file cannot be opened).
+/// @param[in] title   the title.
+/// @param[in] xlabel  the label of the x axis.
+/// @param[in] ylabel  the label of the y axis.
+/// @param[in] file    the file name, used as given.
 void putstr1(const char* title, const char* xlabel, const char* ylabel, const char* file);
+/// putstr1 with a zlabel('zlabel') line as well.
+/// @param[in] title   the title.
+/// @param[in] xlabel  the label of the x axis.
+/// @param[in] ylabel  the label of the y axis.
+/// @param[in] zlabel  the label of the z axis.
+/// @param[in] file    the file name, used as given.
 void putstr2(const char* title, const char* xlabel, const char* ylabel, const char* zlabel,
              const char* file);
+/// Appends the annotation text(x,y,'text') to a script.
+/// @param[in] x     where the text starts, in the units of the x axis.
+/// @param[in] y     where the text starts, in the units of the y axis.
+/// @param[in] text  the annotation.
+/// @param[in] file  the file name, completed with mfile (102 shows it as given).
 void addlabel(Real x, Real y, const char* text, const char* file);
+/// Script of the curve of y against its index: plot(y).
+/// @param[in] y       the values y[1..n].
+/// @param[in] n       the count, at least 2 (else report 100, argument 2).
+/// @param[in] title   the title.
+/// @param[in] xlabel  the label of the x axis.
+/// @param[in] ylabel  the label of the y axis.
+/// @param[in] file    the file name, completed with mfile.
 void graphvec(vector y, int n, const char* title, const char* xlabel, const char* ylabel,
               const char* file);
+/// Script of m curves, row i of Y against its index: plot(Y).
+/// @param[in] Y       the m-by-n values.
+/// @param[in] m       the curves, at least 1 (else report 100, argument 2).
+/// @param[in] n       the points per curve, at least 2 (else report 100,
+///                    argument 3).
+/// @param[in] title   the title.
+/// @param[in] xlabel  the label of the x axis.
+/// @param[in] ylabel  the label of the y axis.
+/// @param[in] file    the file name, completed with mfile.
 void graphmat(matrix Y, int m, int n, const char* title, const char* xlabel, const char* ylabel,
               const char* file);
+/// Script of the curve of f over [a, b], sampled at the 301 points
+/// x[i] = a + (b - a)(i - 1)/300 in order before the file is written:
+/// plot(x,y). No checks.
+/// @param[in] a       the start of the interval.
+/// @param[in] b       the end of the interval (may be below a).
+/// @param[in] title   the title.
+/// @param[in] xlabel  the label of the x axis.
+/// @param[in] ylabel  the label of the y axis.
+/// @param[in] f       the function, called 301 times.
+/// @param[in] file    the file name, completed with mfile.
 void graphfun(Real a, Real b, const char* title, const char* xlabel, const char* ylabel,
               realfun f, const char* file);
+/// Script of the curve of y against x: plot(x,y).
+/// @param[in] x       the abscissae x[1..n].
+/// @param[in] y       the ordinates y[1..n].
+/// @param[in] n       the points, at least 2 (else report 100, argument 3).
+/// @param[in] title   the title.
+/// @param[in] xlabel  the label of the x axis.
+/// @param[in] ylabel  the label of the y axis.
+/// @param[in] file    the file name, completed with mfile.
 void graphxy(vector x, vector y, int n, const char* title, const char* xlabel,
              const char* ylabel, const char* file);
+/// Script of m curves, row i of Y against x: plot(x,Y).
+/// @param[in] x       the abscissae x[1..n].
+/// @param[in] Y       the m-by-n ordinates.
+/// @param[in] m       the curves, at least 1 (else report 100, argument 3).
+/// @param[in] n       the points, at least 2 (else report 100, argument 4).
+/// @param[in] title   the title.
+/// @param[in] xlabel  the label of the x axis.
+/// @param[in] ylabel  the label of the y axis.
+/// @param[in] file    the file name, completed with mfile.
 void graphxm(vector x, matrix Y, int m, int n, const char* title, const char* xlabel,
              const char* ylabel, const char* file);
+/// Script of m curves, row i of Y against row i of X.
+/// @param[in] X       the m-by-n abscissae.
+/// @param[in] Y       the m-by-n ordinates.
+/// @param[in] m       the curves, at least 1 (else report 100, argument 3).
+/// @param[in] n       the points, at least 2 (else report 100, argument 4).
+/// @param[in] title   the title.
+/// @param[in] xlabel  the label of the x axis.
+/// @param[in] ylabel  the label of the y axis.
+/// @param[in] file    the file name, completed with mfile.
+/// @param[in] flag    0 writes the one command plot(X,Y); nonzero writes
+///                    "hold on", one plot per curve in the colours b, g, r,
+///                    c, m, y in turn (the last curve drawn with squares),
+///                    and "hold off".
 void graphmm(matrix X, matrix Y, int m, int n, const char* title, const char* xlabel,
              const char* ylabel, const char* file, int flag);
+/// Script of the surface of Z over its indices: mesh(Z).
+/// @param[in] Z       the m-by-n heights.
+/// @param[in] m       the rows, at least 2 (else report 100, argument 2).
+/// @param[in] n       the columns, at least 2 (else report 100, argument 3).
+/// @param[in] title   the title.
+/// @param[in] xlabel  the label of the x axis.
+/// @param[in] ylabel  the label of the y axis.
+/// @param[in] zlabel  the label of the z axis.
+/// @param[in] file    the file name, completed with mfile.
 void plotmat(matrix Z, int m, int n, const char* title, const char* xlabel, const char* ylabel,
              const char* zlabel, const char* file);
+/// Script of the surface of f over [a, b] x [c, d] on a grid of 61 by 61
+/// equally spaced points, sampled before the file is written (x outer, y
+/// inner): mesh(x,y,Z) with Z(j, i) = f(x[i], y[j]). No checks.
+/// @param[in] a       the start of the x interval.
+/// @param[in] b       the end of the x interval.
+/// @param[in] c       the start of the y interval.
+/// @param[in] d       the end of the y interval.
+/// @param[in] title   the title.
+/// @param[in] xlabel  the label of the x axis.
+/// @param[in] ylabel  the label of the y axis.
+/// @param[in] zlabel  the label of the z axis.
+/// @param[in] f       the function f(x, y), called 3721 times.
+/// @param[in] file    the file name, completed with mfile.
 void plotfun(Real a, Real b, Real c, Real d, const char* title, const char* xlabel,
              const char* ylabel, const char* zlabel, realfun2 f, const char* file);
+/// Script of the surface of Z over the grid x by y: mesh(x,y,Z).
+/// @param[in] x       the grid x[1..m].
+/// @param[in] y       the grid y[1..n].
+/// @param[in] Z       the m-by-n heights, Z[i][j] at (x[i], y[j]).
+/// @param[in] m       the points of x, at least 2 (else report 100, argument 4).
+/// @param[in] n       the points of y, at least 2 (else report 100, argument 5).
+/// @param[in] title   the title.
+/// @param[in] xlabel  the label of the x axis.
+/// @param[in] ylabel  the label of the y axis.
+/// @param[in] zlabel  the label of the z axis.
+/// @param[in] file    the file name, completed with mfile.
 void plotxyz(vector x, vector y, matrix Z, int m, int n, const char* title, const char* xlabel,
              const char* ylabel, const char* zlabel, const char* file);
 
