@@ -252,26 +252,26 @@ outcome counted(const row& c, const kit& k) {
 
 TEST(Callables, LambdasAndObjectsGiveThePlainFunctionsBits) {
   const Real k = spring;  // the parameter the lambdas capture
-  long long& count = calls;
-  auto f = [k, &count](Real t, vector x, int, vector dx) mutable {
-    ++count;
+  long long* count = &calls;  // a counter the lambdas carry
+  auto f = [k, count](Real t, vector x, int, vector dx) {
+    ++*count;
     dx[1] = x[2];
     dx[2] = -k * x[1] - x[2] / 4 + std::cos(t);
   };
-  auto J = [k, &count](Real, vector, int, matrix A) mutable {
-    ++count;
+  auto J = [k, count](Real, vector, int, matrix A) {
+    ++*count;
     A[1][1] = 0;
     A[1][2] = 1;
     A[2][1] = -k;
     A[2][2] = -0.25f;
   };
-  auto D = [&count](Real t, vector, int, vector v) mutable {
-    ++count;
+  auto D = [count](Real t, vector, int, vector v) {
+    ++*count;
     v[1] = 0;
     v[2] = -std::sin(t);
   };
-  auto g = [k, &count](Real, Real u, Real) mutable {
-    ++count;
+  auto g = [k, count](Real, Real u, Real) {
+    ++*count;
     return k * u;
   };
   oscillator_object fo{k};

@@ -173,25 +173,25 @@ outcome counted(const row& c, const kit& k) {
 
 TEST(Callables, LambdasAndObjectsGiveThePlainFunctionsBits) {
   const Real s = strength;  // the parameter the lambdas capture
-  long long& count = calls;
-  auto f = [s, &count](Real x, Real y) mutable {
-    ++count;
+  long long* count = &calls;  // a counter the lambdas carry
+  auto f = [s, count](Real x, Real y) {
+    ++*count;
     return -s * (x + y);
   };
-  auto g = [s, &count](Real x, Real y) mutable {
-    ++count;
+  auto g = [s, count](Real x, Real y) {
+    ++*count;
     return s * x * y;
   };
-  auto p = [s, &count](Real x) mutable {
-    ++count;
+  auto p = [s, count](Real x) {
+    ++*count;
     return s * x * (1 - x);
   };
-  auto ends = [s, &count](Real t, int k) mutable {
-    ++count;
+  auto ends = [s, count](Real t, int k) {
+    ++*count;
     return k == 1 ? s * t : 0;
   };
-  auto plate = [s, &count](Real t, Real x, Real y) mutable {
-    ++count;
+  auto plate = [s, count](Real t, Real x, Real y) {
+    ++*count;
     return s * t * (x + y);
   };
   plane_object fo{s, false}, go{s, true};
