@@ -1423,41 +1423,189 @@ Real montecarlo(vector a, vector b, int n, int m, vecfun f);
 /// odejac and odedt difference with the step c max(1, |x_k|), and
 /// c max(1, |t|), c = eps^(1/3), restoring x_k from its saved value, so that
 /// the step never vanishes in x + c (not the absolute step c).
+/// stiff0 takes f, the Jacobian and the time derivative once per interval, at
+/// its start, and factorises I - hJ once per level; the smoothing step takes f
+/// at (t1, Y(K+1)) with them. Its count: n + J + D per interval tried (J is
+/// n^2, or 2n^2 by differences; D is n, or 2n), and n per sub-step.
+/// stiff0 ends an interval no earlier than level 3.
+/// stiff0 accepts a level only when its estimate and the change from the
+/// previous level's extrapolate are both within tol max(1, |x|), and the same
+/// held at the level before; *e is the larger of the two (over the halves of
+/// a divided interval, the largest).
+/// stiff0 divides an interval that no level up to 8 accepts, or where I - hJ is
+/// singular or a value is not finite, into halves, and those again, within q.
+/// stiff0 returns q when tol cannot be met within q or a half can no longer be
+/// halved in Real: x then holds the last extrapolate (of the part in hand) and
+/// *e its estimate (NaN after a value that is not finite, the largest Real
+/// after a singular I - hJ). So a stiff count below q means that every
+/// sub-interval met tol; an estimate above tol never ends an interval.
+/// stiff0 does not divide when tol is below epsilon() (tol = 0 included): its
+/// halves would agree only through rounding and drift (x' = -x over [0, 1] at
+/// tol 1e-8 ended 8 % off with a count below q). One attempt over the whole
+/// interval, to level 8, then q unless that attempt is accepted.
+/// A handler that throws at a report leaves every output as the report found
+/// it: the argument reports come before anything is written; at rkf0's 311, x
+/// is still the state on entry and the kept step the one the call began with
+/// (its whole interval, or the usable step kept from before); at the samplers'
+/// 307, t is whole and X holds columns 1 to k (k the sample just reached), the
+/// later columns untouched. stiff0 and stiff report n too large for their n^2
+/// work space (101) before anything is written, and return q with *e the
+/// largest Real.
 /// @{
 
+/// Takes one step of the embedded Runge-Kutta-Fehlberg 4(5) pair.
+/// @param[in]  x   the state at t0, x[1..n].
+/// @param[in]  t0  the start of the step.
+/// @param[in]  t1  the end of the step (the step is h = t1 - t0, of any sign).
+/// @param[in]  n   the number of equations, at least 1 (else report 100, argument 4, and 0 is
+///                 returned with y untouched).
+/// @param[out] y   the fifth-order state at t1, y[1..n]; may be x.
+/// @param[in]  f   the right-hand side, f(t, x, n, dx) setting dx = dx/dt; called 6 times.
+/// @return the largest magnitude of the difference between the fourth- and fifth-order states
+///         (NaN when any is NaN); the largest Real, y untouched, when no work space could be had.
 Real rkfstep(vector x, Real t0, Real t1, int n, vector y, odefun f);
+
+/// Integrates across one interval by Runge-Kutta-Fehlberg steps with step-size control,
+/// starting from the step kept from the last call.
+/// @param[in,out] x    the state at t0 on entry, at t1 on return, x[1..n].
+/// @param[in]     t0   the start of the interval.
+/// @param[in]     t1   the end of the interval; below t0 to integrate backwards.
+/// @param[in]     n    the number of equations, at least 1 (else report 100, argument 4, and 0
+///                     is returned with x untouched).
+/// @param[in]     tol  the tolerance of a step, at least 0 (else report 100, argument 5): a step
+///                     is accepted when its estimate is at most tol max(1, |state|).
+/// @param[in]     q    the budget of scalar evaluations, at least 1 (else report 100, argument
+///                     6).
+/// @param[out]    e    the largest estimate of the steps used (rejected trials excluded).
+/// @param[in]     f    the right-hand side, f(t, x, n, dx) setting dx = dx/dt.
+/// @return the scalar evaluations used (6n per step tried), capped at q; q means the interval
+///         was not done to tol (see the contract above). A proposed step below hmin is reported
+///         (311, value hmin) after the step, which is used, and the integration goes on.
 int rkf0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f);
+
+/// Samples the solution at m equally spaced times, integrating from one sample to the next as
+/// rkf0 does (its kept step carried across).
+/// @param[in]  x0   the initial state at t0, x0[1..n]; only read; may be t.
+/// @param[in]  t0   the initial time.
+/// @param[in]  t1   the final time.
+/// @param[in]  n    the number of equations, at least 1 (else report 100, argument 4).
+/// @param[in]  m    the number of samples, both ends included, at least 2 (else report 100,
+///                  argument 5). With n < 1 or m < 2 nothing is written and 0 is returned.
+/// @param[in]  tol  the tolerance of a step, at least 0 (else report 100, argument 6).
+/// @param[in]  q    the budget of each interval, at least 1 (else report 100, argument 7).
+/// @param[out] t    the sample times t[1..m]: t[k] = t0 + (k - 1)(t1 - t0)/(m - 1), t[m] = t1.
+/// @param[out] X    the n-by-m samples: X[i][k] is component i at t[k]; column 1 is x0.
+/// @param[out] e    the largest estimate over the intervals.
+/// @param[in]  f    the right-hand side, f(t, x, n, dx) setting dx = dx/dt.
+/// @return the sum of the intervals' counts (not capped at q); from the interval at which it
+///         reaches q on, each interval is reported (307) and sampling goes on.
 int rkf(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, matrix X, Real* e,
         odefun f);
+
+/// Integrates across one interval by Bulirsch-Stoer extrapolation: the smoothed modified
+/// midpoint rule over 2, 4, ..., 256 sub-steps, extrapolated in the square of the sub-step.
+/// @param[in,out] x    the state at t0 on entry, at t1 on return, x[1..n].
+/// @param[in]     t0   the start of the interval.
+/// @param[in]     t1   the end of the interval.
+/// @param[in]     n    the number of equations, at least 1 (else report 100, argument 4, and 0
+///                     is returned with x untouched).
+/// @param[in]     tol  the tolerance, at least 0 (else report 100, argument 5): a level from
+///                     the second on ends the call when its estimate is at most
+///                     tol max(1, |x|).
+/// @param[in]     q    the budget of scalar evaluations, at least 1 (else report 100,
+///                     argument 6). Every bad argument is reported, not only the first.
+/// @param[out]    e    the estimate of the last level made.
+/// @param[in]     f    the right-hand side, f(t, x, n, dx) setting dx = dx/dt.
+/// @return the scalar evaluations used ((K + 1) n per level of K sub-steps), capped at q; q
+///         means not done to tol.
 int bsext0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f);
+
+/// Samples the solution at m equally spaced times, integrating from one sample to the next as
+/// bsext0 does.
+/// @param[in]  x0   the initial state at t0, x0[1..n]; only read; may be t.
+/// @param[in]  t0   the initial time.
+/// @param[in]  t1   the final time.
+/// @param[in]  n    the number of equations, at least 1 (else report 100, argument 4).
+/// @param[in]  m    the number of samples, both ends included, at least 2 (else report 100,
+///                  argument 5). With n < 1 or m < 2 nothing is written and 0 is returned.
+/// @param[in]  tol  the tolerance of each interval, at least 0 (else report 100, argument 6).
+/// @param[in]  q    the budget of the whole run, at least 1 (else report 100, argument 7).
+/// @param[out] t    the sample times t[1..m]: t[k] = t0 + (k - 1)(t1 - t0)/(m - 1), t[m] = t1.
+/// @param[out] X    the n-by-m samples: X[i][k] is component i at t[k]; column 1 is x0.
+/// @param[out] e    the largest estimate over the intervals made.
+/// @param[in]  f    the right-hand side, f(t, x, n, dx) setting dx = dx/dt.
+/// @return the sum of the intervals' counts, below q when every interval was done to tol;
+///         once it reaches q, report 307, q is returned and the later columns of X are left
+///         untouched.
 int bsext(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, matrix X,
           Real* e, odefun f);
-// stiff0 takes f, the Jacobian and the time derivative once per interval, at
-// its start, and factorises I - hJ once per level; the smoothing step takes f
-// at (t1, Y(K+1)) with them. Its count: n + J + D per interval tried (J is
-// n^2, or 2n^2 by differences; D is n, or 2n), and n per sub-step.
-// stiff0 ends an interval no earlier than level 3.
-// stiff0 accepts a level only when its estimate and the change from the
-// previous level's extrapolate are both within tol max(1, |x|), and the same
-// held at the level before; *e is the larger of the two (over the halves of
-// a divided interval, the largest).
-// stiff0 divides an interval that no level up to 8 accepts, or where I - hJ is
-// singular or a value is not finite, into halves, and those again, within q.
-// stiff0 returns q when tol cannot be met within q or a half can no longer be
-// halved in Real: x then holds the last extrapolate (of the part in hand) and
-// *e its estimate (NaN after a value that is not finite, the largest Real
-// after a singular I - hJ). So a stiff count below q means that every
-// sub-interval met tol; an estimate above tol never ends an interval.
-// stiff0 does not divide when tol is below epsilon() (tol = 0 included): its
-// halves would agree only through rounding and drift (x' = -x over [0, 1] at
-// tol 1e-8 ended 8 % off with a count below q). One attempt over the whole
-// interval, to level 8, then q unless that attempt is accepted.
+
+/// Integrates a stiff system across one interval by the linearly implicit midpoint rule with a
+/// smoothing step, extrapolated in the square of the sub-step, halving the interval where it
+/// must (see the contract above).
+/// @param[in,out] x    the state at t0 on entry, at t1 on return, x[1..n].
+/// @param[in]     t0   the start of the interval.
+/// @param[in]     t1   the end of the interval.
+/// @param[in]     n    the number of equations, at least 1 (else report 100, argument 4, and 0
+///                     is returned with x untouched).
+/// @param[in]     tol  the tolerance, at least 0 (else report 100, argument 5).
+/// @param[in]     q    the budget of scalar evaluations, at least 1 (else report 100,
+///                     argument 6).
+/// @param[out]    e    the estimate of the accepted levels (the largest over the halves).
+/// @param[in]     f    the right-hand side, f(t, x, n, dx) setting dx = dx/dt.
+/// @param[in]     J    the Jacobian, J(t, x, n, A) setting A[i][k] = df_i/dx_k (every entry);
+///                     may be empty: then central differences of f, as odejac.
+/// @param[in]     D    the time derivative, D(t, x, n, v) setting v[i] = df_i/dt; may be empty:
+///                     then central differences of f, as odedt.
+/// @return the scalar evaluations used, capped at q; q means not done to tol (x then holds the
+///         last extrapolate; see the contract above).
 int stiff0(vector x, Real t0, Real t1, int n, Real tol, int q, Real* e, odefun f, jacfun J,
            odefun D);
+
+/// Samples the solution of a stiff system at m equally spaced times, integrating from one
+/// sample to the next as stiff0 does.
+/// @param[in]  x0   the initial state at t0, x0[1..n]; only read; may be t.
+/// @param[in]  t0   the initial time.
+/// @param[in]  t1   the final time.
+/// @param[in]  n    the number of equations, at least 1 (else report 100, argument 4).
+/// @param[in]  m    the number of samples, both ends included, at least 2 (else report 100,
+///                  argument 5). With n < 1 or m < 2 nothing is written and 0 is returned.
+/// @param[in]  tol  the tolerance of each interval, at least 0 (else report 100, argument 6).
+/// @param[in]  q    the budget of the whole run, at least 1 (else report 100, argument 7).
+/// @param[out] t    the sample times t[1..m]: t[k] = t0 + (k - 1)(t1 - t0)/(m - 1), t[m] = t1.
+/// @param[out] X    the n-by-m samples: X[i][k] is component i at t[k]; column 1 is x0.
+/// @param[out] e    the largest estimate over the intervals made.
+/// @param[in]  f    the right-hand side, f(t, x, n, dx) setting dx = dx/dt.
+/// @param[in]  J    the Jacobian, as for stiff0; may be empty.
+/// @param[in]  D    the time derivative, as for stiff0; may be empty.
+/// @return the sum of the intervals' counts, below q when every interval met tol; once it
+///         reaches q, report 307, q is returned and the later columns of X are left untouched.
 int stiff(vector x0, Real t0, Real t1, int n, int m, Real tol, int q, vector t, matrix X,
           Real* e, odefun f, jacfun J, odefun D);
+
+/// The Jacobian of f by central differences: A[i][k] = (f_i(x + c_k e_k) - f_i(x - c_k e_k)) / 2c_k,
+/// with c_k = eps^(1/3) max(1, |x_k|). No checks, no reports.
+/// @param[in]  t  the time.
+/// @param[in]  x  the state, x[1..n]; read only (each x_k is restored).
+/// @param[in]  n  the number of equations; below 1 nothing is done.
+/// @param[out] A  the n-by-n Jacobian, A[i][k] = df_i/dx_k; left untouched when no work space
+///                could be had.
+/// @param[in]  f  the right-hand side, called 2n times.
 void odejac(Real t, vector x, int n, matrix A, odefun f);
+
+/// The time derivative of f by a central difference: v = (f(t + c, x) - f(t - c, x)) / 2c, with
+/// c = eps^(1/3) max(1, |t|). No checks, no reports.
+/// @param[in]  t  the time.
+/// @param[in]  x  the state, x[1..n]; read only.
+/// @param[in]  n  the number of equations; below 1 nothing is done.
+/// @param[out] v  df/dt, v[1..n]; left untouched when no work space could be had; not x.
+/// @param[in]  f  the right-hand side, called twice.
 void odedt(Real t, vector x, int n, vector v, odefun f);
+
+/// Replaces A by I - hA in place. No checks, no reports.
+/// @param[in,out] A  the n-by-n matrix.
+/// @param[in]     n  the order; below 1 nothing is done.
+/// @param[in]     h  the factor.
 void idsub(matrix A, int n, Real h);
 
 /// @}
@@ -1474,9 +1622,41 @@ void idsub(matrix A, int n, Real h);
 /// bvp reports n > INT_MAX - 2 (argument 6): x and u cannot hold n + 2 entries.
 /// bvp's iteration matrix is the Jacobian of the residuals, differenced with
 /// the step 0.001 max(1, |u_j|) and u_j restored from its saved value.
+/// A handler that throws at one of bvp's reports (all made at entry) leaves
+/// x, u and *e untouched.
 /// @{
+
+/// Solves u'' = f(x, u, u') on [a, b] with u(a) = ua, u(b) = ub by central differences at n
+/// interior points and Newton's iteration on the interior values.
+/// @param[in]  a    the left end.
+/// @param[in]  b    the right end, not a (else report 100, argument 2; see above).
+/// @param[in]  ua   the value at a.
+/// @param[in]  ub   the value at b.
+/// @param[in]  tol  the tolerance, at least 0 (else report 100, argument 5): the iteration
+///                  stops when the largest correction is below tol.
+/// @param[in]  n    the interior points, 1 to INT_MAX - 2 (else report 100, argument 6, and 0 is
+///                  returned with nothing written).
+/// @param[in]  q    the iteration limit, at least 1 (else report 100, argument 7).
+///                  Every bad argument is reported, not only the first.
+/// @param[out] x    the grid x[1..n+2]: x[i] = a + (i - 1)(b - a)/(n + 1), x[1] = a.
+/// @param[out] u    the solution u[1..n+2] at x: u[1] = ua and u[n+2] = ub whatever happens.
+/// @param[out] e    the largest magnitude of the last correction (the largest Real when the
+///                  iteration was stopped).
+/// @param[in]  f    the right-hand side f(x, u, u'), called at the interior points.
+/// @return the iterations made; q means not converged (also when stopped, see above); with
+///         q < 1, after a continue, one iteration is made and 1 returned.
 int bvp(Real a, Real b, Real ua, Real ub, Real tol, int n, int q, vector x, vector u, Real* e,
         bvpfun f);
+
+/// The residuals of bvp's difference equations at w: for i = 1..n,
+/// r[i] = w[i+1] - 2 w[i] + w[i-1] - dx^2 f(x_i, w[i], (w[i+1] - w[i-1]) / 2dx), with
+/// dx = (b - a)/(n + 1) and x_i = a + i dx. No checks, no reports.
+/// @param[in]  w  the values at x_0 = a .. x_{n+1} = b, addressed from 0 to n + 1.
+/// @param[in]  a  the left end.
+/// @param[in]  b  the right end.
+/// @param[in]  n  the interior points; below 1 or above INT_MAX - 2 nothing is written.
+/// @param[out] r  the residuals r[1..n]; not w.
+/// @param[in]  f  the right-hand side f(x, u, u'), called n times.
 void bvpres(vector w, Real a, Real b, int n, vector r, bvpfun f);
 
 /// @}
@@ -1491,7 +1671,28 @@ void bvpres(vector w, Real a, Real b, int n, vector r, bvpfun f);
 /// @name Poisson's equation
 /// Returns the sweeps made: equal to the limit q means not converged (a NaN
 /// change never counts as converged).
+/// A handler that throws at one of poisson's reports (all made at entry, the
+/// first bad argument only) leaves alpha, x, y and u untouched.
 /// @{
+
+/// Solves u_xx + u_yy = f(x, y) on [0, a] x [0, b] with u = g on the edges, by the five-point
+/// formula and successive over-relaxation, relaxing u in place.
+/// @param[in]  a      the length in x, above 0 (else report 100, argument 1).
+/// @param[in]  b      the length in y, above 0 (else report 100, argument 2).
+/// @param[in]  m      the interior points in x, at least 1 (else report 100, argument 3).
+/// @param[in]  n      the interior points in y, at least 1 (else report 100, argument 4). With
+///                    m < 1 or n < 1 nothing is written and 0 is returned.
+/// @param[in]  q      the sweep limit, at least 1 (else report 100, argument 5).
+/// @param[in]  tol    the tolerance, at least 0 (else report 100, argument 6): the sweeps stop
+///                    when the largest change in one is below tol.
+/// @param[out] alpha  the relaxation factor used, from a, b, m and n alone.
+/// @param[out] x      the points x[i] = i a/(m + 1), i = 1..m.
+/// @param[out] y      the points y[j] = j b/(n + 1), j = 1..n.
+/// @param[out] u      the m-by-n solution, u[i][j] at (x[i], y[j]) (rows along x); its contents
+///                    on entry are not read (it starts from the mean of g on the edges).
+/// @param[in]  f      the source f(x, y), asked at interior points; may be empty (f = 0).
+/// @param[in]  g      the edge values g(x, y), asked on the edges; may be empty (g = 0).
+/// @return the sweeps made, 1 to q; q means not converged (no report).
 int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x, vector y,
             matrix u, realfun2 f, realfun2 g);
 
@@ -1511,11 +1712,76 @@ int poisson(Real a, Real b, int m, int n, int q, Real tol, Real* alpha, vector x
 /// makes them so), and then return with their outputs untouched. heat1 fills
 /// the (m+1) x n history U, heat2 the n x p field at T; heat1 reports
 /// m = INT_MAX as argument 3 (no handle reaches row m + 1) and returns at once.
+/// With fewer than 3 interior points in a direction, heat1 and heat2 go on
+/// after the tridiagonal routines' reports of the order (trifac once per
+/// matrix, trisub once per system solved, so once or more per time step).
+/// A handler that throws leaves: at the argument reports and at 312, every
+/// output untouched; at a report of trifac, t, x (heat1), x, y (heat2) and U
+/// untouched; at a report of trisub in a step, heat1's t and x written and U's
+/// rows 1 to k (up to the step's start) whole, the later rows untouched, and
+/// heat2's x and y written and U the field at the start of the step.
 /// @{
+
+/// Factorises a tridiagonal matrix M = L R without pivoting (L lower bidiagonal, R unit upper
+/// bidiagonal).
+/// @param[in]  A  the 3-by-n tridiagonal storage of M: A[1][i] = M(i, i+1), A[2][i] = M(i, i),
+///                A[3][i] = M(i+1, i); A[1][n] and A[3][n] are not read.
+/// @param[in]  n  the order, at least 3 (else report 100, argument 2; going on with n of 1 or
+///                2; below 1, 0 is returned with B untouched).
+/// @param[out] B  the 3-by-n factors: B[2][i] the pivots w(i), B[1][i] = A[1][i]/w(i),
+///                B[3][i] = A[3][i], B[1][n] = B[3][n] = 0; incomplete after a negligible pivot;
+///                not A.
+/// @return the determinant of M in double; 0 at a pivot below epsilon()/100 (see above).
 double trifac(matrix A, int n, matrix B);
+
+/// Solves M x = r with the factors of trifac.
+/// @param[in]  B  the 3-by-n factors from trifac.
+/// @param[in]  r  the right-hand side r[1..n].
+/// @param[in]  n  the order, at least 3 (else report 100, argument 3; going on with n of 1 or
+///                2; below 1, 0 is returned with x untouched).
+/// @param[out] x  the solution x[1..n]; may be r; untouched when the solve is refused.
+/// @return the determinant of M (the product of the pivots) in double; 0, x unwritten, when a
+///         pivot is below epsilon()/100 or NaN.
 double trisub(matrix B, vector r, int n, vector x);
+
+/// Solves u_t = beta u_xx on 0 <= x <= a, 0 <= t <= T by Crank-Nicolson, with the end
+/// conditions (1 - c) u - c u_x = g(t, 1) at x = 0 and (1 - d) u + d u_x = g(t, 2) at x = a.
+/// @param[in]  T     the final time, above 0 (else report 100, argument 1).
+/// @param[in]  a     the length of the rod, above 0 (else report 100, argument 2).
+/// @param[in]  m     the time steps, 1 to INT_MAX - 1 (else report 100, argument 3).
+/// @param[in]  n     the interior points, at least 1 (else report 100, argument 4; at least 3
+///                   for the tridiagonal routines, see above). With a bad m or n nothing is
+///                   written.
+/// @param[in]  beta  the diffusivity, above 0 (else report 100, argument 5).
+/// @param[in]  c     the weight of the flux at x = 0, in [0, 1] (else report 100, argument 6):
+///                   0 prescribes the value, 1 the flux.
+/// @param[in]  d     the weight of the flux at x = a, in [0, 1] (else report 100, argument 7).
+///                   Only the first bad argument is reported.
+/// @param[out] t     the times t[k] = (k - 1) T/m, k = 1..m+1.
+/// @param[out] x     the points x[j] = j a/(n + 1), j = 1..n (the ends are not stored).
+/// @param[out] U     the (m+1)-by-n history: U[k][j] is u(x[j], t[k]); row 1 is f.
+/// @param[in]  f     the initial temperature f(x); may be empty (0).
+/// @param[in]  g     the end data g(t, k), k = 1 at x = 0, k = 2 at x = a; may be empty (0).
 void heat1(Real T, Real a, int m, int n, Real beta, Real c, Real d, vector t, vector x,
            matrix U, realfun f, heatfun1 g);
+
+/// Solves u_t = beta (u_xx + u_yy) on [0, a] x [0, b] up to t = T by the Peaceman-Rachford
+/// alternating-direction method, with u = g on the edges.
+/// @param[in]  T     the final time, at least 0 (else report 100, argument 1).
+/// @param[in]  a     the length in x, above 0 (else report 100, argument 2).
+/// @param[in]  b     the length in y, above 0 (else report 100, argument 3).
+/// @param[in]  m     the time steps, at least 1 (else report 100, argument 4).
+/// @param[in]  n     the interior points in x, at least 1 (else report 100, argument 5).
+/// @param[in]  p     the interior points in y, at least 1 (else report 100, argument 6); n and
+///                   p at least 3 for the tridiagonal routines (see above). With a bad m, n
+///                   or p nothing is written.
+/// @param[in]  beta  the diffusivity, above 0 (else report 100, argument 7). Only the first bad
+///                   argument is reported.
+/// @param[out] x     the points x[i] = i a/(n + 1), i = 1..n.
+/// @param[out] y     the points y[j] = j b/(p + 1), j = 1..p.
+/// @param[out] U     the n-by-p field at T: U[i][j] is u(x[i], y[j], T); not read on entry.
+/// @param[in]  f     the initial temperature f(x, y); may be empty (0).
+/// @param[in]  g     the edge values g(t, x, y), asked on the edges only; may be empty (0).
 void heat2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vector y,
            matrix U, realfun2 f, heatfun2 g);
 
@@ -1534,9 +1800,48 @@ void heat2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
 /// levels carry a border of zeros, and returns with nothing written. A NaN
 /// T, a, b or beta passes the checks and the stability test unreported; the
 /// outputs are then NaN.
+/// The unstable-T report does not go through reporterr: an installed error
+/// handler is not asked, and the program ends whatever it would answer.
+/// A handler that throws at an argument report, or at wave2's 101, leaves
+/// every output untouched.
 /// @{
+
+/// Solves u_tt = beta u_xx on 0 <= x <= a, 0 <= t <= T with u = 0 at both ends, by the explicit
+/// three-level scheme.
+/// @param[in]  T     the final time, above 0 (else report 100, argument 1); at most
+///                   m (a/(n + 1)) / sqrt(beta) for stability (else the program ends, see
+///                   above).
+/// @param[in]  a     the length of the string, above 0 (else report 100, argument 2).
+/// @param[in]  m     the time steps, 1 to INT_MAX - 1 (else report 100, argument 3).
+/// @param[in]  n     the interior points, at least 1 (else report 100, argument 4). With a bad
+///                   m or n nothing is written.
+/// @param[in]  beta  the square of the wave speed, above 0 (else report 100, argument 5). Only
+///                   the first bad argument is reported.
+/// @param[out] t     the times t[k] = (k - 1) T/m, k = 1..m+1.
+/// @param[out] x     the points x[j] = j a/(n + 1), j = 1..n (the ends are not stored).
+/// @param[out] U     the (m+1)-by-n history: U[k][j] is u(x[j], t[k]); row 1 is f.
+/// @param[in]  f     the initial displacement f(x); may be empty (0).
+/// @param[in]  g     the initial velocity g(x); may be empty (0).
 void wave1(Real T, Real a, int m, int n, Real beta, vector t, vector x, matrix U, realfun f,
            realfun g);
+
+/// Solves u_tt = beta (u_xx + u_yy) on [0, a] x [0, b] up to t = T with u = 0 on the edges, by
+/// the explicit three-level scheme.
+/// @param[in]  T     the final time, at least 0 (else report 100, argument 1), within the
+///                   stability bound above (else the program ends).
+/// @param[in]  a     the length in x, above 0 (else report 100, argument 2).
+/// @param[in]  b     the length in y, above 0 (else report 100, argument 3).
+/// @param[in]  m     the time steps, at least 2 (else report 100, argument 4).
+/// @param[in]  n     the interior points in x, at least 1 (else report 100, argument 5).
+/// @param[in]  p     the interior points in y, at least 1 (else report 100, argument 6). With a
+///                   bad m, n or p nothing is written.
+/// @param[in]  beta  the square of the wave speed, above 0 (else report 100, argument 7). Only
+///                   the first bad argument is reported.
+/// @param[out] x     the points x[i] = i a/(n + 1), i = 1..n.
+/// @param[out] y     the points y[j] = j b/(p + 1), j = 1..p.
+/// @param[out] U     the n-by-p displacement at T: U[i][j] is u(x[i], y[j], T); not read.
+/// @param[in]  f     the initial displacement f(x, y); may be empty (0).
+/// @param[in]  g     the initial velocity g(x, y); may be empty (0).
 void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vector y, matrix U,
            realfun2 f, realfun2 g);
 
