@@ -532,7 +532,9 @@ int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V);
 /// returns 0 at once, P neither written nor read, after a continue past a
 /// degree m < 0 or m >= n (or m = INT_MAX with n < 1). A work array that
 /// cannot be had is reported (101); the routine then returns 0 (spline,
-/// polyfit) or leaves s untouched (smooth), c and P unwritten.
+/// polyfit) or leaves s untouched (smooth), c and P unwritten. Every report
+/// comes before c, P or s is written, so a handler that throws leaves them as
+/// they were.
 /// @{
 
 /// Piecewise-linear interpolation of the table (xs, ys).
@@ -634,7 +636,8 @@ Real bilin(Real x, Real y, vector xs, vector ys, matrix Z, int m, int n);
 /// coefficients a[1..n+1], p(x) = a[1] + a[2] x + ... + a[n+1] x^n.
 /// The quotient b of syndiv and syndiv2 must not be a. A degree n = INT_MAX,
 /// whose n + 1 coefficients no index reaches, is reported like one too small
-/// and returns at once (syndiv 0).
+/// and returns at once (syndiv 0). Every report comes before an output is
+/// written, so a handler that throws leaves them as they were.
 /// @{
 
 /// Both roots of a[1] + a[2] x + a[3] x^2 by the quadratic formula without
@@ -690,7 +693,8 @@ void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0);
 /// testing a product, so an underflowing f(a) f(b) hides no sign change.
 /// aitken extrapolates as x2 - (x2 - x1)^2 / (x2 - 2 x1 + x0), the same value
 /// without the cancellation of (x0 x2 - x1^2) / (...), and takes x2 itself
-/// where the second difference is 0.
+/// where the second difference is 0. Every report comes before x is written,
+/// so a handler that throws leaves it as it was.
 /// @{
 
 /// Bisection of the bracket [a, b].
@@ -784,7 +788,9 @@ int Newton1(Real x0, Real tol, int m, Real* x, derivfun f);
 /// roots plus |x|, it takes a turning step of |x| plus half that bound, and
 /// it never divides through cdiv (no report 104). An infinite residual lets
 /// it go on; only NaN stops it (count m). A last root that polishing leaves
-/// complex is kept alone, with no conjugate past c[n].
+/// complex is kept alone, with no conjugate past c[n]. Every report (101 of a
+/// work array included) comes before root or c is written, so a handler that
+/// throws leaves them as they were.
 /// @{
 
 /// One root of a real polynomial by Laguerre's method.
@@ -797,8 +803,9 @@ int Newton1(Real x0, Real tol, int m, Real* x, derivfun f);
 /// @param[in]  n     the degree, at least 1 (argument 5; after a continue
 ///                   the result is 0 with root untouched).
 /// @param[out] root  the root: the closed form for n = 1 and 2 (the first
-///                   root of quadratic), else the last iterate; x0 when the
-///                   work arrays cannot be had (report 101, result m).
+///                   root of quadratic, which reports 304 for |a[3]| below
+///                   epsilon()), else the last iterate; x0 when the work
+///                   arrays cannot be had (report 101, result m).
 /// @return the iterations, 0 for n <= 2, else 1..m; m when not converged.
 int laguerre(complex x0, Real tol, int m, vector a, int n, complex* root);
 
@@ -815,8 +822,9 @@ int laguerre(complex x0, Real tol, int m, vector a, int n, complex* root);
 /// @param[in]  m    the iteration limit of each laguerre call, at least 1
 ///                  (argument 4).
 /// @param[out] c    the roots c[1..n] by decreasing modulus (csort), a
-///                  complex root followed by its conjugate; untouched when
-///                  the work arrays cannot be had (report 101, result m).
+///                  complex root followed by its conjugate, written at the
+///                  end of the run; untouched when the work arrays cannot be
+///                  had (report 101, result m).
 /// @return the largest iteration count of the laguerre calls; m when one did
 ///         not converge.
 int polyroot(vector a, Real tol, int n, int m, cvector c);
@@ -830,7 +838,10 @@ int polyroot(vector a, Real tol, int n, int m, cvector c);
 /// Jacobian repeats the previous correction (none before the first solve, so
 /// a start where J is singular never moves and returns m). jacobian reads x
 /// only; A must not share storage with x. Its step for column j is
-/// sqrt(eps) max(1, |x(j)|), so that a large x(j) still moves.
+/// sqrt(eps) max(1, |x(j)|), so that a large x(j) still moves. A handler that
+/// throws at a report (the arguments, or 101 of a work array, newton's own or
+/// jacobian's inside it) leaves x at the last iterate, the start when no step
+/// was made, and A of jacobian as it was.
 /// @{
 
 /// Newton's method for the n equations F(x) = 0: each step solves

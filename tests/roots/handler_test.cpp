@@ -65,6 +65,14 @@ class failing_allocation {
   ~failing_allocation() { detail::alloc_failure_countdown = 0; }
 };
 
+// Answers continue to the first report and throws the second, to reach a
+// report made in the middle of a run after the first one was passed.
+int reports_seen = 0;
+erraction throw_second(const errreport& r) {
+  if (++reports_seen == 1) return errcontinue;
+  return zemik_test::throwing_handler(r);
+}
+
 struct report_case {
   const char* what;
   int code;
@@ -72,6 +80,7 @@ struct report_case {
   int argno;
   int fail_allocation;  // the allocation made to fail, 0 for none
   std::function<void(outputs&)> call;
+  errhandler handler = zemik_test::throwing_handler;
 };
 
 const report_case cases[] = {
@@ -123,6 +132,15 @@ const report_case cases[] = {
        owned<vector> a(vec(4, "1 0 1 0"));
        o.x = static_cast<Real>(polyroot(a, 1e-5f, 3, 20, o.c));
      }},
+    // Past the first 304, a root of +-1 is found and removed; the quotient
+    // of degree 2 keeps the leading 1e-9, and the quadratic formula reports
+    // it again with two roots of c's three found.
+    {"polyroot, past a continue: the quadratic formula's report", 304, "quadratic", 2, 0,
+     [](outputs& o) {
+       owned<vector> a(vec(4, "1 0 -1 1e-9"));  // 1 - x^2 + 1e-9 x^3
+       o.x = static_cast<Real>(polyroot(a, 1e-5f, 3, 20, o.c));
+     },
+     throw_second},
     {"polyroot, fourth work array", 101, "vec", 0, 4,
      [](outputs& o) { o.x = static_cast<Real>(polyroot(o.cubic, 1e-5f, 3, 20, o.c)); }},
     {"newton, n = 0", 100, "newton", 3, 0,
@@ -143,7 +161,8 @@ TEST(Handler, AThrownReportLeavesEveryRootFinderWithItsOutputsUntouched) {
   for (const report_case& c : cases) {
     SCOPED_TRACE(c.what);
     outputs o;
-    const scoped_handler guard(zemik_test::throwing_handler);
+    reports_seen = 0;
+    const scoped_handler guard(c.handler);
     bool thrown = false;
     try {
       const failing_allocation fail(c.fail_allocation);
