@@ -134,7 +134,7 @@ const report_case cases[] = {
      }},
     // Past the first 304, a root of +-1 is found and removed; the quotient
     // of degree 2 keeps the leading 1e-9, and the quadratic formula reports
-    // it again with two roots of c's three found.
+    // it again with one root of the three found.
     {"polyroot, past a continue: the quadratic formula's report", 304, "quadratic", 2, 0,
      [](outputs& o) {
        owned<vector> a(vec(4, "1 0 -1 1e-9"));  // 1 - x^2 + 1e-9 x^3
