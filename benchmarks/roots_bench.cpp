@@ -1,5 +1,7 @@
 // Timings of polyroot beside Eigen's companion-matrix polynomial solver on
-// the same coefficients, and of newton on sparse-coupled systems.
+// the same coefficients, of newton on sparse-coupled systems, and of bisect
+// with its function given as a plain function, a capturing lambda and a
+// function object.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Core>
@@ -117,8 +119,44 @@ void BM_newton_exact_jacobian(benchmark::State& state) {
   run_newton(state, tridiagonal_jacobian);
 }
 
+// bisect on x^3 - c over [1, 2] with tol 0, so that a run goes on until
+// f(c) is exactly 0 (22 steps here), one cheap call of f each: the cost of
+// the call shows. The plain function holds c = 5; the lambda and the object
+// hold it as data, read from a volatile so that it is not a constant.
+const int bisect_steps = 100;
+volatile Real cube_parameter = 5;
+Real cube_minus_5(Real x) { return x * x * x - 5; }
+struct cube_minus {
+  Real c;
+  Real operator()(Real x) const { return x * x * x - c; }
+};
+
+void run_bisect(benchmark::State& state, realfun f) {
+  Real x = 0;
+  int steps = 0;
+  for (auto _ : state) {
+    steps = bisect(1, 2, 0, bisect_steps, &x, f);
+    benchmark::DoNotOptimize(x);
+  }
+  state.counters["steps"] = steps;
+  state.counters["root"] = static_cast<double>(x);
+}
+
+void BM_bisect_plain_function(benchmark::State& state) { run_bisect(state, cube_minus_5); }
+void BM_bisect_capturing_lambda(benchmark::State& state) {
+  const Real c = cube_parameter;
+  run_bisect(state, [c](Real x) { return x * x * x - c; });
+}
+void BM_bisect_function_object(benchmark::State& state) {
+  const cube_minus f{cube_parameter};
+  run_bisect(state, f);
+}
+
 }  // namespace
 
+BENCHMARK(BM_bisect_plain_function);
+BENCHMARK(BM_bisect_capturing_lambda);
+BENCHMARK(BM_bisect_function_object);
 BENCHMARK(BM_polyroot)->Arg(10)->Arg(20)->Arg(40);
 BENCHMARK(BM_eigen_polynomial_solver)->Arg(10)->Arg(20)->Arg(40);
 BENCHMARK(BM_newton_difference_jacobian)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);

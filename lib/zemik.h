@@ -1159,21 +1159,119 @@ int danilevsky(matrix A, int n, int m, Real tol, cvector z, cmatrix V);
 
 // ----------------------------------------------------------- curve fitting
 /// @name Curve fitting
+/// Abscissae xs(1..n) are expected increasing, ys(k) belonging to xs(k). The
+/// interval used for a point t is the first k with t <= xs(k+1), k = 1..n-1
+/// (n-1 when there is none): a point on an inner knot takes the interval on
+/// its left, points beyond the ends extrapolate the end pieces.
+/// spline and polyfit work in two phases chosen by init: init nonzero
+/// computes the coefficients from the data into the caller's c or P and then
+/// evaluates; init 0 only evaluates from the c or P an earlier call stored
+/// (the data are then not checked, and for polyfit not read).
+/// A fit record P of degree m has 3 rows and m+1 columns, addressed from 1:
+/// P(1, i) is the coefficient a(i) of the fit on p(i-1), P(2, i) = alpha(i),
+/// P(3, i) = beta(i) (beta(1) = 0), where p0 = 1, p1 = x - alpha(1) and
+/// pk = (x - alpha(k)) p(k-1) - beta(k) p(k-2) are the polynomials orthogonal
+/// under the weighted sum over the points; the fit is the sum of a(i) p(i-1).
 /// piece and bilin end the program (309, exit status 1) when the interval they
 /// use has coincident ends; the interval is the first whose right end is at or
-/// beyond the point, whatever the order of the abscissae. spline returns 0,
+/// beyond the point, whatever the order of the abscissae. An installed
+/// handler that throws leaves them by its exception instead, and one that
+/// answers continue still ends the program. spline returns 0,
 /// leaving c and evaluating nothing, when its coefficient phase refuses the
 /// abscissae (a console message) or cannot solve its tridiagonal system; s of
 /// smooth may be ys. smooth returns at once, s untouched, after a continue
 /// past n < 1 or a degree outside 0..n-1 (no fit is determined). polyfit
 /// returns 0 at once, P neither written nor read, after a continue past a
-/// degree m < 0 or m >= n (or m = INT_MAX with n < 1).
+/// degree m < 0 or m >= n (or m = INT_MAX with n < 1). A work array that
+/// cannot be had is reported (101); the routine then returns 0 (spline,
+/// polyfit) or leaves s untouched (smooth), c and P unwritten. Every report
+/// comes before c, P or s is written, so a handler that throws leaves them as
+/// they were.
 /// @{
+
+/// Piecewise-linear interpolation of the table (xs, ys).
+/// @param[in] x   the point.
+/// @param[in] xs  the abscissae xs(1..n).
+/// @param[in] ys  the ordinates ys(1..n).
+/// @param[in] n   the number of points, at least 2 (else report 100, argument
+///                4, and the result 0).
+/// @return the line through the ends of the interval used, at x; ends the
+///         program with report 309 (status 1) when those ends are closer than
+///         epsilon().
 Real piece(Real x, vector xs, vector ys, int n);
+
+/// Natural cubic spline through (xs, ys): second derivative 0 at both ends.
+/// @param[in] x     the point.
+/// @param[in] xs    the abscissae xs(1..n), strictly increasing when init is
+///                  nonzero.
+/// @param[in] ys    the ordinates ys(1..n).
+/// @param[in,out] c the second derivatives at the knots, c(1..n) (c(1) = c(n)
+///                  = 0): written when init is nonzero, read always.
+/// @param[in] n     the number of knots, at least 3 (else report 100, argument
+///                  5; after a continue 2 knots give the chord, with the
+///                  solver's report of tridec's argument 3 when init is
+///                  nonzero, and fewer knots return 0).
+/// @param[in] init  nonzero: compute c from the data, then evaluate; 0:
+///                  evaluate from c as stored.
+/// @return the spline at x, cubics carried in double; 0, c untouched, when
+///         init is nonzero and the abscissae do not increase (two console
+///         lines, no report) or the spline's system cannot be solved.
 Real spline(Real x, vector xs, vector ys, vector c, int n, int init);
+
+/// Weighted least-squares polynomial of degree m through orthogonal
+/// polynomials, evaluated at x.
+/// @param[in] x     the point.
+/// @param[in] xs    the abscissae xs(1..n), read when init is nonzero.
+/// @param[in] ys    the ordinates ys(1..n), read when init is nonzero.
+/// @param[in] w     the weights w(1..n), read when init is nonzero; the fit
+///                  minimises the sum of w(j) (fit(xs(j)) - ys(j))^2.
+/// @param[in,out] P the fit record, 3 rows by m+1 columns (layout in the
+///                  section above): written when init is nonzero, read always.
+/// @param[in] n     the number of points, at least 1 (else report 100,
+///                  argument 6; then init nonzero returns 0 at once).
+/// @param[in] m     the degree, 0..n-1 (else report 100, argument 7, and the
+///                  result 0, P untouched).
+/// @param[in] init  nonzero: fit the data into P, then evaluate; 0: evaluate
+///                  the fit stored in P.
+/// @return the fit at x; not finite where a weighted square sum vanishes
+///         (all weights 0, fewer distinct abscissae than m+1).
 Real polyfit(Real x, vector xs, vector ys, vector w, matrix P, int n, int m, int init);
+
+/// The orthogonal polynomial p(k) of a fit record, by its recurrence.
+/// @param[in] x  the point.
+/// @param[in] P  a fit record of degree m made by polyfit; rows 2 and 3 read
+///               up to column k (not read for k = 0).
+/// @param[in] m  the degree of the record, at least 0 (else report 100,
+///               argument 3).
+/// @param[in] k  the degree of the wanted polynomial, 0..m (else report 100,
+///               argument 4, followed by m shown through showval as "m = ").
+/// @return p(k)(x): 1 for k = 0; after a continue p(m+1) for k = m+1, which
+///         the record also holds, and 0 for k < 0 or k > m+1.
 Real orthpoly(Real x, matrix P, int m, int k);
+
+/// Smooths data by the least-squares polynomial of degree m, all weights 1.
+/// @param[in] xs  the abscissae xs(1..n).
+/// @param[in] ys  the ordinates ys(1..n).
+/// @param[in] n   the number of points, at least 1 (else report 100,
+///                argument 3).
+/// @param[in] m   the degree, 0..n-1 (else report 100, argument 4; both
+///                arguments are reported, then s is left untouched).
+/// @param[out] s  s(1..n), the fit at xs(1..n); may be ys.
 void smooth(vector xs, vector ys, int n, int m, vector s);
+
+/// Bilinear interpolation on the grid Z(i, j) = z(xs(i), ys(j)).
+/// @param[in] x   the first coordinate of the point.
+/// @param[in] y   the second coordinate of the point.
+/// @param[in] xs  the grid abscissae xs(1..m), along the rows of Z.
+/// @param[in] ys  the grid ordinates ys(1..n), along the columns of Z.
+/// @param[in] Z   the values, m rows by n columns.
+/// @param[in] m   the number of abscissae, at least 2 (else report 100,
+///                argument 6).
+/// @param[in] n   the number of ordinates, at least 2 (else report 100,
+///                argument 7; both are reported, and the result is 0).
+/// @return the bilinear interpolant in the cell used, at (x, y); ends the
+///         program with report 309 (status 1) when either side of that cell
+///         is shorter than epsilon().
 Real bilin(Real x, Real y, vector xs, vector ys, matrix Z, int m, int n);
 
 /// @}
@@ -1186,18 +1284,55 @@ Real bilin(Real x, Real y, vector xs, vector ys, matrix Z, int m, int n);
 
 // ------------------------------------ quadratic formula, synthetic division
 /// @name Quadratic formula, synthetic division
+/// Polynomials are stored in ascending powers: degree n has the n + 1
+/// coefficients a[1..n+1], p(x) = a[1] + a[2] x + ... + a[n+1] x^n.
 /// The quotient b of syndiv and syndiv2 must not be a. A degree n = INT_MAX,
 /// whose n + 1 coefficients no index reaches, is reported like one too small
-/// and returns at once (syndiv 0).
+/// and returns at once (syndiv 0). Every report comes before an output is
+/// written, so a handler that throws leaves them as they were.
 /// @{
+
+/// Both roots of a[1] + a[2] x + a[3] x^2 by the quadratic formula without
+/// cancellation.
+/// @param[in]  a  the coefficients a[1..3]; |a[3]| below epsilon() is
+///                reported (304, argument field 2) and the formulas go on,
+///                giving values that need not be finite.
+/// @param[out] c  c[1..2]: real roots with c[1] the larger in magnitude and
+///                c[2] from the product of the roots; a complex pair with
+///                c[1].im of the sign of a[3] and c[2] its conjugate.
 void quadratic(vector a, cvector c);
+
+/// Divides p by (x - r) by Horner's scheme: p(x) = (x - r) q(x) + p(r).
+/// @param[in]  a  the dividend, a[1..n+1]; read only.
+/// @param[in]  r  the root of the divisor.
+/// @param[in]  n  the degree, at least 2 (else report 100, argument 3;
+///                after a continue n = 1 gives b[1] = a[2], and n < 1 returns
+///                0 with b untouched).
+/// @param[out] b  the quotient q, b[1..n], degree n - 1; not a.
+/// @return the remainder p(r).
 Real syndiv(vector a, Real r, int n, vector b);
+
+/// Divides p by x^2 - u x - v: p(x) = (x^2 - u x - v) q(x) + r1 x + r0.
+/// A conjugate pair re +- i im is removed with u = 2 re, v = -(re^2 + im^2).
+/// @param[in]  a   the dividend, a[1..n+1]; read only.
+/// @param[in]  u   the divisor's coefficient u.
+/// @param[in]  v   the divisor's coefficient v.
+/// @param[in]  n   the degree, at least 3 (else report 100, argument 4, and
+///                 return with b, r1 and r0 untouched).
+/// @param[out] b   the quotient q, b[1..n-1], degree n - 2; not a.
+/// @param[out] r1  the remainder's coefficient of x.
+/// @param[out] r0  the remainder's constant term.
 void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0);
 
 /// @}
 
 // ------------------------------------------------------ scalar root finders
 /// @name Scalar root finders
+/// Each makes steps until the residual |f| at its newest estimate is at most
+/// tol (tol bounds the residual, never the step or the bracket) or m steps
+/// have been made. Argument reports are code 100 with the argument's number,
+/// made as one chain (only the first bad argument is reported); after a
+/// continue the run goes on with the arguments as given.
 /// Each returns the number of steps taken; a count equal to the limit m means
 /// "not converged" (also when a residual stopped being a number or an iterate
 /// stopped being finite); an infinite residual lets the run go on, and a
@@ -1210,31 +1345,140 @@ void syndiv2(vector a, Real u, Real v, int n, vector b, Real* r1, Real* r0);
 /// testing a product, so an underflowing f(a) f(b) hides no sign change.
 /// aitken extrapolates as x2 - (x2 - x1)^2 / (x2 - 2 x1 + x0), the same value
 /// without the cancellation of (x0 x2 - x1^2) / (...), and takes x2 itself
-/// where the second difference is 0.
+/// where the second difference is 0. Every report comes before x is written,
+/// so a handler that throws leaves it as it was.
 /// @{
+
+/// Bisection of the bracket [a, b].
+/// @param[in]  a    the left end of the bracket.
+/// @param[in]  b    the right end, above a (else report 100, argument 2,
+///                  value b); f(a) and f(b) of the same sign or zero are
+///                  reported as 305 and the steps go on on [a, b].
+/// @param[in]  tol  the tolerance on |f|, at least 0 (argument 3).
+/// @param[in]  m    the largest number of steps, at least 1 (argument 4).
+/// @param[out] x    the last midpoint.
+/// @param[in]  f    the function; called at a, b, then once per step.
+/// @return the steps taken, 1..m; m when not converged.
 int bisect(Real a, Real b, Real tol, int m, Real* x, realfun f);
+
+/// False position: the bracket is cut where the chord through its ends
+/// crosses 0.
+/// @param[in]  a    the left end of the bracket.
+/// @param[in]  b    the right end, above a (else report 100, argument 2,
+///                  value b); no sign change of f over [a, b] is reported as
+///                  305 and the steps go on.
+/// @param[in]  tol  the tolerance on |f|, at least 0 (argument 3).
+/// @param[in]  m    the largest number of steps, at least 1 (argument 4).
+/// @param[out] x    the last chord crossing.
+/// @param[in]  f    the function; called at a, b, then once per step.
+/// @return the steps taken, 1..m; m when not converged.
 int falsepos(Real a, Real b, Real tol, int m, Real* x, realfun f);
+
+/// The secant method from two guesses.
+/// @param[in]  x0   the first guess.
+/// @param[in]  x1   the second guess; |x1 - x0| below epsilon() is reported
+///                  as 310 (then tol and m are not checked).
+/// @param[in]  tol  the tolerance on |f|, at least 0 (argument 3).
+/// @param[in]  m    the largest number of steps, at least 1 (argument 4).
+/// @param[out] x    the last estimate (x1 when no step could be formed).
+/// @param[in]  f    the function; called at x0, x1, then once per step.
+/// @return the steps taken, 1..m; m when not converged.
 int secant(Real x0, Real x1, Real tol, int m, Real* x, realfun f);
+
+/// Muller's method: the root nearest x2 of the parabola through the last
+/// three points, in complex arithmetic.
+/// @param[in]  x0   the first guess.
+/// @param[in]  x1   the second guess; within epsilon() of x0: report 310.
+/// @param[in]  x2   the third guess; within epsilon() of x0 or x1: report
+///                  310 (then tol and m are not checked).
+/// @param[in]  tol  the tolerance on |f| (modulus), at least 0 (argument 4).
+/// @param[in]  m    the largest number of steps, at least 1 (argument 5).
+/// @param[out] x    the last estimate (x2 when no step could be formed).
+/// @param[in]  f    the complex function; called at x0, x1, x2, then once
+///                  per step.
+/// @return the steps taken, 1..m; m when not converged.
 int muller(complex x0, complex x1, complex x2, Real tol, int m, complex* x, complexfun f);
+
+/// Fixed-point iteration x <- x - alpha f(x), optionally with Aitken's
+/// extrapolation of the last three iterates.
+/// @param[in]  x0     the start.
+/// @param[in]  alpha  the factor of f in the step.
+/// @param[in]  tol    the tolerance on |f|, at least 0 (argument 3).
+/// @param[in]  m      the largest number of steps, at least 1 (argument 4).
+/// @param[in]  accel  1: extrapolate from the third step on, judging the
+///                    extrapolated value (one more call of f per step); 0:
+///                    plain iteration. Other values are reported (argument
+///                    5) and act as 1.
+/// @param[out] x      the last extrapolated value when one was formed, else
+///                    the last iterate; the extrapolation never feeds back.
+/// @param[in]  f      the function; called at x0, then once per step (twice
+///                    when an extrapolated value is judged).
+/// @return the steps taken, 1..m; m when not converged.
 int aitken(Real x0, Real alpha, Real tol, int m, int accel, Real* x, realfun f);
+
+/// Newton's method for one equation.
+/// @param[in]  x0   the start.
+/// @param[in]  tol  the tolerance on |f|, at least 0 (argument 2).
+/// @param[in]  m    the largest number of steps, at least 1 (argument 3).
+/// @param[out] x    the last iterate.
+/// @param[in]  f    f(x, 0) the value, f(x, 1) the derivative; called with 0
+///                  at x0, then with 1 and 0 once each per step.
+/// @return the steps taken, 1..m; m when not converged.
 int Newton1(Real x0, Real tol, int m, Real* x, derivfun f);
 
 /// @}
 
 // --------------------------------------------------------- polynomial roots
 /// @name Polynomial roots
-/// laguerre returns its iteration count (m: not converged, the last iterate
-/// is stored); polyroot the largest count of its laguerre calls, with every
-/// root written to c[1..n] however far it got. c must not be a. A degree
+/// Polynomials in the ascending layout a[1..n+1] of the quadratic formula's
+/// section. laguerre returns its iteration count (m: not converged, the last
+/// iterate is stored); polyroot the largest count of its laguerre calls, with
+/// every root written to c[1..n] however far it got. c must not be a. A degree
 /// n = INT_MAX is reported like n < 1 and returns 0. Where p p'' or p'^2
 /// overflow a float, laguerre forms the same step from p'/p and p''/p in
 /// scaled double; where the step is not finite or longer than a bound on the
 /// roots plus |x|, it takes a turning step of |x| plus half that bound, and
 /// it never divides through cdiv (no report 104). An infinite residual lets
 /// it go on; only NaN stops it (count m). A last root that polishing leaves
-/// complex is kept alone, with no conjugate past c[n].
+/// complex is kept alone, with no conjugate past c[n]. Every report (101 of a
+/// work array included) comes before root or c is written, so a handler that
+/// throws leaves them as they were.
 /// @{
+
+/// One root of a real polynomial by Laguerre's method.
+/// @param[in]  x0    the complex start.
+/// @param[in]  tol   the tolerance on |p(x)|, met when |p(x)| < tol strictly;
+///                   at least 0 (else report 100, argument 2).
+/// @param[in]  m     the largest number of iterations, at least 1 (argument
+///                   3).
+/// @param[in]  a     the coefficients a[1..n+1]; read only.
+/// @param[in]  n     the degree, at least 1 (argument 5; after a continue
+///                   the result is 0 with root untouched).
+/// @param[out] root  the root: the closed form for n = 1 and 2 (the first
+///                   root of quadratic, which reports 304 for |a[3]| below
+///                   epsilon()), else the last iterate; x0 when the work
+///                   arrays cannot be had (report 101, result m).
+/// @return the iterations, 0 for n <= 2, else 1..m; m when not converged.
 int laguerre(complex x0, Real tol, int m, vector a, int n, complex* root);
+
+/// All roots of a real polynomial: Laguerre from a small random start (from
+/// randu) on the deflated polynomial, polishing on the full one, removal of
+/// a real root or a conjugate pair by synthetic division.
+/// @param[in]  a    the coefficients a[1..n+1]; read only. |a[n+1]| below
+///                  epsilon() is reported as 304 with n in the argument
+///                  field, and the run goes on.
+/// @param[in]  tol  the tolerance passed to laguerre, at least 0 (argument
+///                  2).
+/// @param[in]  n    the degree, at least 1 (argument 3; after a continue the
+///                  result is 0 with c untouched).
+/// @param[in]  m    the iteration limit of each laguerre call, at least 1
+///                  (argument 4).
+/// @param[out] c    the roots c[1..n] by decreasing modulus (csort), a
+///                  complex root followed by its conjugate, written at the
+///                  end of the run; untouched when the work arrays cannot be
+///                  had (report 101, result m).
+/// @return the largest iteration count of the laguerre calls; m when one did
+///         not converge.
 int polyroot(vector a, Real tol, int n, int m, cvector c);
 
 /// @}
@@ -1246,9 +1490,38 @@ int polyroot(vector a, Real tol, int n, int m, cvector c);
 /// Jacobian repeats the previous correction (none before the first solve, so
 /// a start where J is singular never moves and returns m). jacobian reads x
 /// only; A must not share storage with x. Its step for column j is
-/// sqrt(eps) max(1, |x(j)|), so that a large x(j) still moves.
+/// sqrt(eps) max(1, |x(j)|), so that a large x(j) still moves. A handler that
+/// throws at a report (the arguments, or 101 of a work array, newton's own or
+/// jacobian's inside it) leaves x at the last iterate, the start when no step
+/// was made, and A of jacobian as it was.
 /// @{
+
+/// Newton's method for the n equations F(x) = 0: each step solves
+/// J d = F(x) (ludec) and sets x = x - d, until the largest |F_i| is at most
+/// tol.
+/// @param[in,out] x  the start x[1..n] in, the last iterate out; untouched
+///                   when a work array cannot be had (report 101, result m).
+/// @param[in]  tol   the tolerance on max |F_i(x)|, at least 0 (else report
+///                   100, argument 2).
+/// @param[in]  n     the number of equations and unknowns, at least 1
+///                   (argument 3; after a continue the result is 0).
+/// @param[in]  m     the largest number of steps, at least 1 (argument 4).
+/// @param[in]  f     the system: f(x, n, y) fills y[1..n] with F(x).
+/// @param[in]  J     the Jacobian: J(x, n, A) fills A[i][j] with dF_i/dx_j;
+///                   empty (nullptr): central differences by jacobian, 2n
+///                   more calls of f per step.
+/// @return the steps taken, 1..m; m when not converged.
 int newton(vector x, Real tol, int n, int m, sysfun f, sysjacfun J);
+
+/// The Jacobian of F at x by central differences.
+/// @param[in]  x  the point x[1..n]; read only.
+/// @param[in]  n  the number of equations and unknowns; below 1 nothing is
+///                done (no report).
+/// @param[out] A  A[i][j] = (F_i(x + h_j e_j) - F_i(x - h_j e_j)) / (2 h_j),
+///                n by n; untouched when a work array cannot be had (report
+///                101).
+/// @param[in]  f  the system: f(x, n, y) fills y[1..n] with F(x); called 2n
+///                times.
 void jacobian(vector x, int n, matrix A, sysfun f);
 
 /// @}

@@ -226,9 +226,13 @@ int polyroot(vector a, Real tol, int n, int m, cvector c) {
   const Real rho = to_real(std::sqrt(to_double(eps)));
 
   // b is the deflated polynomial with its derivatives db1, db2; da1 and da2
-  // are those of the full polynomial, for polishing.
+  // are those of the full polynomial, for polishing. The roots are found in
+  // r and copied to c at the end: a report in the middle of the run (the
+  // quadratic formula's, for a leading coefficient passed after a continue)
+  // whose handler throws leaves c as it was rather than half written.
   detail::owned<vector> b(n + 1), q(n), db1(n), db2(n), da1(n), da2(n);
-  if (!b || !q || !db1 || !db2 || !da1 || !da2) return m;
+  detail::owned<cvector> r(n);
+  if (!b || !q || !db1 || !db2 || !da1 || !da2 || !r) return m;
   copyvec(a, n + 1, b);
   if (n > 2) derivatives(a, n, da1, da2);
 
@@ -236,18 +240,18 @@ int polyroot(vector a, Real tol, int n, int m, cvector c) {
   int k = 1;
   while (k <= n) {
     const int d = n - k + 1;
-    c[k].re = randu(-rho, rho);
-    c[k].im = randu(-rho, rho);
+    r[k].re = randu(-rho, rho);
+    r[k].im = randu(-rho, rho);
     if (d > 2) derivatives(b, d, db1, db2);
-    const int steps = laguerre_run(c[k], tol, m, b, d, db1, db2, &c[k]);
+    const int steps = laguerre_run(r[k], tol, m, b, d, db1, db2, &r[k]);
     if (steps > largest) largest = steps;
     if (k > 1 && n > 2) {
       // Polishing on the undeflated polynomial removes the error that the
       // deflations have accumulated in b.
-      const int polish = laguerre_run(c[k], tol, m, a, n, da1, da2, &c[k]);
+      const int polish = laguerre_run(r[k], tol, m, a, n, da1, da2, &r[k]);
       if (polish > largest) largest = polish;
     }
-    const Real re = c[k].re, im = c[k].im;
+    const Real re = r[k].re, im = r[k].im;
     if (std::fabs(im) < 100 * eps) {
       // A real root: its small imaginary part is kept as computed.
       if (d > 1) {
@@ -260,7 +264,7 @@ int polyroot(vector a, Real tol, int n, int m, cvector c) {
       // be a root n + 1, so it is kept alone.
       k = k + 1;
     } else {
-      c[k + 1] = {re, -im};
+      r[k + 1] = {re, -im};
       if (d > 2) {
         Real r1, r0;
         syndiv2(b, 2 * re, -(re * re + im * im), d, q, &r1, &r0);
@@ -269,7 +273,8 @@ int polyroot(vector a, Real tol, int n, int m, cvector c) {
       k = k + 2;
     }
   }
-  csort(c, n);
+  csort(r, n);
+  for (int i = 1; i <= n; ++i) c[i] = r[i];
   return largest;
 }
 
