@@ -12,7 +12,6 @@
 #include <memory>
 #include <type_traits>
 
-/// Every type and routine of the library.
 namespace zemik {
 
 /// @defgroup core Arrays, errors, arithmetic
@@ -98,9 +97,10 @@ class fnref;
 /// pointers wide, does not own what it refers to and allocates nothing.
 ///
 /// Cost: calling it makes one indirect call. A plain function (and a
-/// lambda without captures, which becomes its plain function) is called
-/// directly through its address; any other object through one thunk that
-/// knows its type and calls it, so its body can be inlined into the thunk.
+/// lambda without captures of this very signature, which becomes its plain
+/// function) is called directly through its address; any other object
+/// through one thunk that knows its type and calls it, so its body can be
+/// inlined into the thunk.
 /// A result of another type that converts to R (a lambda returning double
 /// for a Real result) is converted on return.
 ///
@@ -113,7 +113,10 @@ class fnref;
 ///
 /// A reference made from a capturing lambda or another object refers to that
 /// object: keep one in a variable only while the object lives. One made from
-/// a plain function or a lambda without captures never dangles. A
+/// a plain function, or from a lambda without captures whose parameters and
+/// result are exactly Args and R, never dangles; a lambda without captures
+/// of another signature (one returning double for a Real result, say) is
+/// an object like any other. A
 /// default-constructed or nullptr reference is empty and tests false; the
 /// routines that take an optional function (a gradient, a Jacobian, boundary
 /// data) treat an empty one as absent.
@@ -142,11 +145,11 @@ class fnref<R(Args...)> {
   /// between; a null f gives an empty reference.
   /// @param[in] f the function.
   fnref(R (*f)(Args...)) : object_(nullptr), target_(reinterpret_cast<void (*)()>(f)) {}
-  /// A reference to the callable object f. A lambda without captures
-  /// becomes its plain function, so a reference made from one never
-  /// dangles; any other callable object (a capturing lambda, a function
-  /// object, const or not) is called through a thunk that knows its type,
-  /// and must outlive every call through the reference.
+  /// A reference to the callable object f. A lambda without captures that
+  /// converts to R (*)(Args...) becomes that plain function, so a reference
+  /// made from one never dangles; any other callable object (a capturing
+  /// lambda, a function object, const or not) is called through a thunk
+  /// that knows its type, and must outlive every call through the reference.
   /// @tparam F the object's type.
   /// @param[in] f the object; not copied.
   template <class F, class = std::enable_if_t<accepts<F>()>>
