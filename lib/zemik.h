@@ -268,7 +268,7 @@ using heatfun2 = fnref<Real(Real t, Real x, Real y)>;
 /// @param[in] n    the length, at least 1 (else report 100, argument 1; after
 ///                 a continue 0 gives a valid vector without elements, a
 ///                 negative n fails as 101 with a negative byte count).
-/// @param[in] text the numbers, e.g. "1 2 3" or "1,2,3"; "" leaves zeros.
+/// @param[in] text the numbers, e.g. "1 2 3" or "1,2,3"; "" (not null) leaves zeros.
 /// @return the vector, the caller's to release with freevec; null after a
 ///   continue past 101 (no memory, n * 4 bytes reported).
 vector vec(int n, const char* text);
@@ -324,24 +324,24 @@ vector randvec(int n, Real a, Real b);
 /// @param[in] a, b the ends of the range, in either order.
 /// @return the matrix, to release with freemat(A, m); null after a continue past 101.
 matrix randmat(int m, int n, Real a, Real b);
-/// Releases a vector made by vec or randvec; a null handle is left alone.
+/// Releases a vector made by vec, randvec or getvec; a null handle is left alone.
 /// @param[in] v the vector; not to be used afterwards.
 void freevec(vector v);
-/// Releases a complex vector made by cvec; a null handle is left alone.
+/// Releases a complex vector made by cvec or getcvec; a null handle is left alone.
 /// @param[in] v the vector; not to be used afterwards.
 void freecvec(cvector v);
-/// Releases rows 1..m of a matrix made by mat or randmat, then its row block;
+/// Releases rows 1..m of a matrix made by mat, randmat or getmat, then its row block;
 /// a null handle is left alone.
 /// @param[in] A the matrix; not to be used afterwards.
 /// @param[in] m the number of rows it was made with, at least 1 (else report
 ///              100, argument 2; after a continue only the row block is released).
 void freemat(matrix A, int m);
-/// Releases a complex matrix made by cmat, as freemat does.
+/// Releases a complex matrix made by cmat or getcmat, as freemat does.
 /// @param[in] A the matrix; not to be used afterwards.
 /// @param[in] m the number of rows, at least 1 (else report 100, argument 2;
 ///              after a continue only the row block is released).
 void freecmat(cmatrix A, int m);
-/// Releases strings 1..m of a string vector made by svec, then its block; a
+/// Releases strings 1..m of a string vector made by svec or getsvec, then its block; a
 /// null handle is left alone.
 /// @param[in] S the strings; not to be used afterwards.
 /// @param[in] m the number of strings, at least 1 (else report 100,
