@@ -20,59 +20,108 @@ namespace zemik {
 
 // ---------------------------------------------------------------- types
 /// @name Types
+/// The scalar types, the array handles and the references to user functions
+/// that every routine takes.
 /// @{
 
+/// The real type of every stored element, real argument and real result:
+/// IEEE single precision. Intermediate steps may be carried in double; a
+/// value is rounded to a Real whenever it is stored.
 using Real = float;
 
+/// A complex number, passed and returned by value.
 struct complex {
-  Real re;
-  Real im;
+  Real re;  ///< the real part
+  Real im;  ///< the imaginary part
 };
 
-// A handle of a block of T addressed from 1: h[1] is the first element.
-// It is one pointer wide; copying it aliases the same storage, and a
-// default-constructed handle is null and tests false.
+/// A handle of a block of T addressed from 1: h[1] is the first element.
+/// It is one pointer wide; copying it aliases the same storage, and a
+/// default-constructed handle is null and tests false. It holds no length:
+/// the routines take the dimensions as separate arguments.
+/// @tparam T the element type: Real, complex, a row handle or a string.
 template <class T>
 class handle {
  public:
+  /// A null handle.
   handle() = default;
+  /// The handle of the block that starts at first (element 1).
+  /// @param[in] first the first element of the block, or null.
   explicit handle(T* first) : first_(first) {}
 
+  /// Element i, counted from 1.
+  /// @param[in] i the index, 1 for the first element; not checked.
+  /// @return a reference to the element.
   T& operator[](int i) const { return first_[i - 1]; }
+  /// @return true unless the handle is null.
   explicit operator bool() const { return first_ != nullptr; }
 
-  // Address of element 1, for loops that walk the block with a pointer.
+  /// @return the address of element 1, for loops that walk the block with a pointer.
   T* data() const { return first_; }
 
+  /// @param[in] a, b two handles.
+  /// @return true when both address the same block (or both are null).
   friend bool operator==(handle a, handle b) { return a.first_ == b.first_; }
+  /// @param[in] a, b two handles.
+  /// @return true when they address different blocks.
   friend bool operator!=(handle a, handle b) { return a.first_ != b.first_; }
 
  private:
   T* first_ = nullptr;
 };
 
-using vector = handle<Real>;       // v[1] .. v[n]
-using cvector = handle<complex>;   // z[1] .. z[n]
-using matrix = handle<vector>;     // A[i] is row i, A[i][j] element (i, j)
-using cmatrix = handle<cvector>;   // Z[i] is row i
-using svector = handle<char*>;     // S[i] is a NUL-terminated string
+/// A vector of Reals: v[1] .. v[n]. Made by vec, released by freevec.
+using vector = handle<Real>;
+/// A complex vector: z[1] .. z[n]. Made by cvec, released by freecvec.
+using cvector = handle<complex>;
+/// A matrix: A[i] is row i, a vector of its own, and A[i][j] element (i, j).
+/// Exchanging two row handles exchanges the rows without moving data. Made
+/// by mat, released by freemat.
+using matrix = handle<vector>;
+/// A complex matrix: Z[i] is row i, a cvector, Z[i][j] element (i, j).
+/// Made by cmat, released by freecmat.
+using cmatrix = handle<cvector>;
+/// A vector of strings: S[i] is a NUL-terminated string (S[i][0] its first
+/// character; only the outer array counts from 1). Made by svec, released
+/// by freesvec.
+using svector = handle<char*>;
 
-// A reference to a user function: a plain function, a lambda (with or
-// without captures) or any other object callable as Sig. It does not own
-// what it refers to and allocates nothing; calling it makes one indirect
-// call. The callable must live for the duration of the routine call it is
-// passed to; no routine of the library keeps a user function past its
-// return, so a lambda written in the argument list is always fine:
-//   Real a = 2.5;
-//   Real I = simpson(0, 1, 100, [a](Real x) { return std::pow(x, a); });
-// A reference made from a capturing lambda or another object refers to that
-// object: keep one in a variable only while the object lives. A
-// default-constructed or nullptr reference is empty and tests false; the
-// routines that take an optional function (a gradient, a Jacobian, boundary
-// data) treat an empty one as absent.
+/// The primary template of fnref; only its specialisation for a function
+/// type, fnref<R(Args...)>, is defined.
+/// @tparam Sig the call signature, e.g. Real(Real).
 template <class Sig>
 class fnref;
 
+/// A reference to a user function: a plain function, a lambda (with or
+/// without captures) or any other object callable as R(Args...). It is two
+/// pointers wide, does not own what it refers to and allocates nothing.
+///
+/// Cost: calling it makes one indirect call. A plain function (and a
+/// lambda without captures of this very signature, which becomes its plain
+/// function) is called directly through its address; any other object
+/// through one thunk that knows its type and calls it, so its body can be
+/// inlined into the thunk.
+/// A result of another type that converts to R (a lambda returning double
+/// for a Real result) is converted on return.
+///
+/// Lifetime: the callable must live for the duration of the routine call it
+/// is passed to; no routine of the library keeps a user function past its
+/// return, so a lambda written in the argument list is always fine:
+///
+///     Real a = 2.5;
+///     Real I = simpson(0, 1, 100, [a](Real x) { return std::pow(x, a); });
+///
+/// A reference made from a capturing lambda or another object refers to that
+/// object: keep one in a variable only while the object lives. One made from
+/// a plain function, or from a lambda without captures whose parameters and
+/// result are exactly Args and R, never dangles; a lambda without captures
+/// of another signature (one returning double for a Real result, say) is
+/// an object like any other. A
+/// default-constructed or nullptr reference is empty and tests false; the
+/// routines that take an optional function (a gradient, a Jacobian, boundary
+/// data) treat an empty one as absent.
+/// @tparam R the result type.
+/// @tparam Args the argument types.
 template <class R, class... Args>
 class fnref<R(Args...)> {
  private:
@@ -88,13 +137,21 @@ class fnref<R(Args...)> {
   }
 
  public:
+  /// An empty reference.
   fnref() = default;
+  /// An empty reference, from nullptr.
   fnref(std::nullptr_t) {}
-  // A plain function is called directly, with no thunk between.
+  /// A reference to the plain function f, called directly, with no thunk
+  /// between; a null f gives an empty reference.
+  /// @param[in] f the function.
   fnref(R (*f)(Args...)) : object_(nullptr), target_(reinterpret_cast<void (*)()>(f)) {}
-  // A lambda without captures becomes its plain function, so a reference
-  // made from one never dangles; any other callable object is called
-  // through a thunk that knows its type.
+  /// A reference to the callable object f. A lambda without captures that
+  /// converts to R (*)(Args...) becomes that plain function, so a reference
+  /// made from one never dangles; any other callable object (a capturing
+  /// lambda, a function object, const or not) is called through a thunk
+  /// that knows its type, and must outlive every call through the reference.
+  /// @tparam F the object's type.
+  /// @param[in] f the object; not copied.
   template <class F, class = std::enable_if_t<accepts<F>()>>
   fnref(F&& f) {
     if constexpr (std::is_convertible_v<F, R (*)(Args...)>) {
@@ -105,19 +162,38 @@ class fnref<R(Args...)> {
     }
   }
 
+  /// Calls the function referred to; the reference must not be empty.
+  /// @param[in] args the arguments, passed on as given.
+  /// @return the function's result, converted to R.
   R operator()(Args... args) const {
     if (object_ == nullptr) return reinterpret_cast<R (*)(Args...)>(target_)(args...);
     return reinterpret_cast<R (*)(void*, Args...)>(target_)(object_, args...);
   }
+  /// @return true unless the reference is empty.
   explicit operator bool() const { return target_ != nullptr; }
+  /// @param[in] f a reference.
+  /// @return true when f is empty.
   friend bool operator==(fnref f, std::nullptr_t) { return !f; }
+  /// @param[in] f a reference.
+  /// @return true unless f is empty.
   friend bool operator!=(fnref f, std::nullptr_t) { return static_cast<bool>(f); }
+  /// @param[in] f a reference.
+  /// @return true when f is empty.
   friend bool operator==(std::nullptr_t, fnref f) { return !f; }
+  /// @param[in] f a reference.
+  /// @return true unless f is empty.
   friend bool operator!=(std::nullptr_t, fnref f) { return static_cast<bool>(f); }
-  // True when the reference is to the plain function g.
+  /// @param[in] f a reference.
+  /// @param[in] g a plain function.
+  /// @return true when f refers to the plain function g (also when f was
+  ///   made from a lambda without captures that converted to g); false for
+  ///   a reference to any other object.
   friend bool operator==(fnref f, R (*g)(Args...)) {
     return f.object_ == nullptr && f.target_ == reinterpret_cast<void (*)()>(g);
   }
+  /// @param[in] f a reference.
+  /// @param[in] g a plain function.
+  /// @return the negation of f == g.
   friend bool operator!=(fnref f, R (*g)(Args...)) { return !(f == g); }
 
  private:
@@ -126,25 +202,38 @@ class fnref<R(Args...)> {
 };
 
 // User functions, by the families that call them.
+/// A real function of one real: f(x).
 using realfun = fnref<Real(Real)>;
+/// A real function of two reals: f(x, y).
 using realfun2 = fnref<Real(Real, Real)>;
+/// A complex function of one complex: f(z).
 using complexfun = fnref<complex(complex)>;
-// f(x, 0) is the value at x, f(x, 1) the derivative.
+/// f(x, 0) is the value at x, f(x, 1) the derivative.
 using derivfun = fnref<Real(Real, int)>;
-// Fills y[1..n] with F(x).
+/// Fills y[1..n] with F(x).
 using sysfun = fnref<void(vector x, int n, vector y)>;
-// Fills A[i][j] with the derivative of F_i by x_j, i, j = 1..n.
+/// Fills A[i][j] with the derivative of F_i by x_j, i, j = 1..n.
 using sysjacfun = fnref<void(vector x, int n, matrix A)>;
-using objfun = fnref<Real(vector x, int n)>;                    // objective f(x)
-using gradfun = fnref<void(vector x, int n, vector g)>;         // g = grad f(x)
-using eqfun = fnref<void(vector x, int n, int p, vector u)>;    // met when u = 0
-using ineqfun = fnref<void(vector x, int n, int q, vector v)>;  // met when v >= 0
-using vecfun = fnref<Real(vector x, int n)>;                    // a real function of x[1..n]
-using odefun = fnref<void(Real t, vector x, int n, vector dx)>;  // dx = f(t, x)
-using jacfun = fnref<void(Real t, vector x, int n, matrix A)>;   // A(i, k) = df_i/dx_k
-using bvpfun = fnref<Real(Real x, Real u, Real up)>;             // u'' = f(x, u, u')
-using heatfun1 = fnref<Real(Real t, int k)>;  // heat1's end data: k = 1 at x = 0, 2 at x = a
-using heatfun2 = fnref<Real(Real t, Real x, Real y)>;  // heat2's boundary values
+/// The objective f(x), x[1..n].
+using objfun = fnref<Real(vector x, int n)>;
+/// Fills g[1..n] with the gradient of f at x.
+using gradfun = fnref<void(vector x, int n, vector g)>;
+/// The p equality constraints at x in u[1..p], met when u = 0.
+using eqfun = fnref<void(vector x, int n, int p, vector u)>;
+/// The q inequality constraints at x in v[1..q], met when v >= 0.
+using ineqfun = fnref<void(vector x, int n, int q, vector v)>;
+/// A real function of x[1..n].
+using vecfun = fnref<Real(vector x, int n)>;
+/// The right-hand side of x' = f(t, x): fills dx[1..n] with f(t, x).
+using odefun = fnref<void(Real t, vector x, int n, vector dx)>;
+/// The Jacobian of an odefun: A(i, k) = df_i/dx_k, i, k = 1..n.
+using jacfun = fnref<void(Real t, vector x, int n, matrix A)>;
+/// The right-hand side of u'' = f(x, u, u').
+using bvpfun = fnref<Real(Real x, Real u, Real up)>;
+/// heat1's end data at time t: k = 1 at x = 0, k = 2 at x = a.
+using heatfun1 = fnref<Real(Real t, int k)>;
+/// heat2's boundary values at time t and point (x, y).
+using heatfun2 = fnref<Real(Real t, Real x, Real y)>;
 
 /// @}
 
@@ -153,54 +242,191 @@ using heatfun2 = fnref<Real(Real t, Real x, Real y)>;  // heat2's boundary value
 /// Failure: an allocator that cannot have its memory reports 101 and, after a
 /// continue, returns a null handle. copyvec and copymat may copy an array onto
 /// itself.
+///
+/// Every report of reporterr goes to one error handler, which decides what
+/// happens next. The default is the console dialogue (errconsole): it prints
+/// the report's text, asks "Enter x to exit, or c to continue ... " and reads
+/// single characters until an x or c (either case); the end of input counts
+/// as x. A program may install a handler of its own, which receives the
+/// report and returns
+/// - errexit: the program ends with exit status 1, as after x;
+/// - errcontinue: the routine goes on exactly as after c;
+///
+/// or throws an exception of the program's own, which leaves the routine and
+/// every routine that called it (their work arrays are released; outputs
+/// hold what the routine had stored so far, as after an exit). The handler,
+/// like the random generator, is one for the whole process: seterrhandler
+/// installs it for every thread and returns the one it replaces, and a null
+/// handler restores the console dialogue. The handler must not call back
+/// into the routine that reported. checkrange keeps its own prompt.
 /// @{
 
+/// A new vector of n Reals, filled from text. The elements start at 0; then
+/// each is converted in turn from the text (strtod), the read position moving
+/// one character past where the conversion stopped, so any one separator
+/// works and an empty field gives 0; the fill ends at the end of the text.
+/// @param[in] n    the length, at least 1 (else report 100, argument 1; after
+///                 a continue 0 gives a valid vector without elements, a
+///                 negative n fails as 101 with a negative byte count).
+/// @param[in] text the numbers, e.g. "1 2 3" or "1,2,3"; "" (not null) leaves zeros.
+/// @return the vector, the caller's to release with freevec; null after a
+///   continue past 101 (no memory, n * 4 bytes reported).
 vector vec(int n, const char* text);
+/// A new complex vector of n elements, filled from text as vec does, two
+/// numbers (real, imaginary) to an element: "1 2, 3 4" gives (1, 2), (3, 4).
+/// The end of the text is tested before each real part.
+/// @param[in] n    the length, at least 1 (else report 100, argument 1;
+///                 after a continue as for vec).
+/// @param[in] text the numbers; "" leaves zeros.
+/// @return the vector, to release with freecvec; null after a continue past
+///   101 (n * 8 bytes reported).
 cvector cvec(int n, const char* text);
+/// A new m-by-n matrix, each row a block of its own, filled from text as vec
+/// does, row by row as one sequence of numbers (no row separator).
+/// @param[in] m    the number of rows, at least 1 (else report 100, argument 1).
+/// @param[in] n    the number of columns, at least 1 (else report 100, argument 2).
+/// @param[in] text the numbers, e.g. "100 -200, -200 401"; "" leaves zeros.
+/// @return the matrix, to release with freemat(A, m); null after a continue
+///   past 101, which names the bytes of the block that failed (the rows
+///   already made are released first). After a continue past a count of 0
+///   the matrix is valid without rows or columns.
 matrix mat(int m, int n, const char* text);
+/// A new m-by-n complex matrix, filled from text as cvec does, row by row.
+/// @param[in] m    the number of rows, at least 1 (else report 100, argument 1).
+/// @param[in] n    the number of columns, at least 1 (else report 100, argument 2).
+/// @param[in] text the numbers, two to an element; "" leaves zeros.
+/// @return the matrix, to release with freecmat(Z, m); null after a
+///   continue past 101, as for mat.
 cmatrix cmat(int m, int n, const char* text);
+/// A new vector of m strings of width n: each holds n characters and a NUL,
+/// first all blanks; the characters of text are then dealt out in order, n
+/// to a string, with no separators ("abcdef" at width 3 gives "abc", "def").
+/// @param[in] m    the number of strings, at least 1 (else report 100, argument 1).
+/// @param[in] n    the width, at least 1 (else report 100, argument 2; after a
+///                 continue a width of -1 gives empty strings and one below
+///                 that fails as 101).
+/// @param[in] text the characters; "" leaves every string blank.
+/// @return the strings, to release with freesvec(S, m); null after a
+///   continue past 101 (the strings already made are released first).
 svector svec(int m, int n, const char* text);
+/// A new vector of n uniform random Reals in [a, b], drawn with randu in
+/// index order.
+/// @param[in] n the length, at least 1 (else report 100, argument 1, and vec
+///              reports the count again under its own name).
+/// @param[in] a, b the ends of the range, in either order.
+/// @return the vector, to release with freevec; null after a continue past 101.
 vector randvec(int n, Real a, Real b);
+/// A new m-by-n matrix of uniform random Reals in [a, b], drawn with randu
+/// row by row.
+/// @param[in] m the number of rows, at least 1 (else report 100, argument 1).
+/// @param[in] n the number of columns, at least 1 (else report 100,
+///              argument 2; mat then reports a bad count again).
+/// @param[in] a, b the ends of the range, in either order.
+/// @return the matrix, to release with freemat(A, m); null after a continue past 101.
 matrix randmat(int m, int n, Real a, Real b);
+/// Releases a vector made by vec, randvec or getvec; a null handle is left alone.
+/// @param[in] v the vector; not to be used afterwards.
 void freevec(vector v);
+/// Releases a complex vector made by cvec or getcvec; a null handle is left alone.
+/// @param[in] v the vector; not to be used afterwards.
 void freecvec(cvector v);
+/// Releases rows 1..m of a matrix made by mat, randmat or getmat, then its row block;
+/// a null handle is left alone.
+/// @param[in] A the matrix; not to be used afterwards.
+/// @param[in] m the number of rows it was made with, at least 1 (else report
+///              100, argument 2; after a continue only the row block is released).
 void freemat(matrix A, int m);
+/// Releases a complex matrix made by cmat or getcmat, as freemat does.
+/// @param[in] A the matrix; not to be used afterwards.
+/// @param[in] m the number of rows, at least 1 (else report 100, argument 2;
+///              after a continue only the row block is released).
 void freecmat(cmatrix A, int m);
+/// Releases strings 1..m of a string vector made by svec or getsvec, then its block; a
+/// null handle is left alone.
+/// @param[in] S the strings; not to be used afterwards.
+/// @param[in] m the number of strings, at least 1 (else report 100,
+///              argument 2; after a continue only the block is released).
 void freesvec(svector S, int m);
+/// Sets v[1..n] to 0; a count below 1 does nothing (no report).
+/// @param[out] v the vector.
+/// @param[in]  n the number of elements.
 void zerovec(vector v, int n);
+/// Sets every element of the m-by-n matrix A to 0.
+/// @param[out] A the matrix.
+/// @param[in]  m the number of rows, at least 1 (else report 100, argument 2).
+/// @param[in]  n the number of columns, at least 1 (else report 100,
+///               argument 3); after a continue nothing is changed.
 void zeromat(matrix A, int m, int n);
+/// Copies a[1..n] into b[1..n], element by element in index order.
+/// @param[in]  a the source; may be b.
+/// @param[in]  n the number of elements, at least 1 (else report 100 with
+///               argument number 0; after a continue nothing is copied).
+/// @param[out] b the destination.
 void copyvec(vector a, int n, vector b);
+/// Copies the m-by-n matrix A into B, row by row.
+/// @param[in]  A the source; may be B.
+/// @param[in]  m the number of rows, at least 1 (else report 100, argument 3).
+/// @param[in]  n the number of columns, at least 1 (else report 100,
+///               argument 4); after a continue nothing is copied.
+/// @param[out] B the destination.
 void copymat(matrix A, int m, int n, matrix B);
+/// Reports an error: builds the report's text (a banner naming the code and
+/// the routine, then the code's message, or "Undocumented ZEMIK error?" for
+/// a code the library does not know) and hands it to the installed handler. Returns when the handler answers errcontinue; on
+/// errexit it flushes standard output and ends the program with status 1;
+/// an exception thrown by the handler passes through.
+/// @param[in] code  the message's number: 100-104 or 300-312.
+/// @param[in] fname the reporting routine's name; null counts as "".
+/// @param[in] argno the argument the message names (codes 100, 301-304), else 0.
+/// @param[in] value the value the message names (codes 100, 101, 311), else 0.
+/// @param[in] file  the file the message names (code 102), else ""; null counts as "".
 void reporterr(int code, const char* fname, int argno, Real value, const char* file);
+/// Clamps x into [lo, hi], asking at the console when it had to: it prints
+/// "Argument argno of function fname was outside the range [lo,hi]." and
+/// the value, and reads one character. A lower-case q ends the program with
+/// status 1; any other character, or the end of input, goes on. Does not go
+/// through the error handler.
+/// @param[in] x     the value.
+/// @param[in] lo    the lower end.
+/// @param[in] hi    the upper end.
+/// @param[in] argno the argument number shown.
+/// @param[in] fname the routine name shown.
+/// @return x when lo <= x <= hi (silently); otherwise lo when x < lo, else
+///   hi (also for a NaN x).
 Real checkrange(Real x, Real lo, Real hi, int argno, const char* fname);
 
-// Every report of reporterr goes to one error handler, which decides what
-// happens next. The default is the console dialogue (errconsole): it prints
-// the report's text, asks "Enter x to exit, or c to continue ... " and reads
-// single characters until an x or c (either case); the end of input counts
-// as x. A program may install a handler of its own, which receives the
-// report and returns
-//   errexit:     the program ends with exit status 1, as after x;
-//   errcontinue: the routine goes on exactly as after c;
-// or throws an exception of the program's own, which leaves the routine and
-// every routine that called it (their work arrays are released; outputs
-// hold what the routine had stored so far, as after an exit). The handler,
-// like the random generator, is one for the whole process: seterrhandler
-// installs it for every thread and returns the one it replaces, and a null
-// handler restores the console dialogue. The handler must not call back
-// into the routine that reported. checkrange keeps its own prompt.
-enum erraction { errexit, errcontinue };
-struct errreport {
-  int code;             // the message's number, e.g. 100
-  const char* routine;  // the routine that reports, e.g. "lufac"
-  int argno;            // the argument the message names (codes 100, 301, 302, 303, 304)
-  Real value;           // the value it names (codes 100, 101, 311)
-  const char* file;     // the file it names (code 102), else ""
-  const char* text;     // the report as the console prints it, before the prompt
+/// What an error handler decides.
+enum erraction {
+  errexit,     ///< the program ends with exit status 1, as after x
+  errcontinue  ///< the routine goes on exactly as after c
 };
+/// A report as the error handler receives it. The strings live only for the
+/// call of the handler: a handler that keeps them copies them.
+struct errreport {
+  int code;             ///< the message's number, e.g. 100
+  const char* routine;  ///< the routine that reports, e.g. "lufac"; never null
+  int argno;            ///< the argument the message names (codes 100, 301, 302, 303, 304)
+  Real value;           ///< the value it names (codes 100, 101, 311)
+  const char* file;     ///< the file it names (code 102), else ""
+  const char* text;     ///< the report as the console prints it, before the prompt
+};
+/// An error handler: receives each report and returns what happens next, or
+/// throws an exception of the program's own (see the contract above).
 using errhandler = erraction (*)(const errreport& report);
+/// Installs the error handler for the whole process (every thread).
+/// @param[in] handler the new handler; null restores the console dialogue.
+/// @return the handler it replaces; null when the console dialogue was in
+///   effect without one installed.
 errhandler seterrhandler(errhandler handler);
+/// @return the installed error handler; null while the console dialogue is
+///   in effect without one installed.
 errhandler geterrhandler();
+/// The console dialogue, the default handler, which a program's own handler
+/// may also call to leave a decision to the user: prints report.text and
+/// "\nEnter x to exit, or c to continue ... ", then reads single characters
+/// (the rest of the line stays unread) until an x or c in either case.
+/// @param[in] report the report to show.
+/// @return errexit after x or at the end of input; errcontinue after c.
 erraction errconsole(const errreport& report);
 
 /// @}
@@ -210,21 +436,111 @@ erraction errconsole(const errreport& report);
 /// Results are built in work space and then stored, so an output may be one of
 /// the inputs (matmat(A, B, .., A) is fine). Without work space the output is
 /// left untouched. Counts below 1 give 0 (and position 1) after a continue.
+/// Every sum starts from 0 and adds its terms in increasing index order, the
+/// running sum rounded to a Real after each addition. A routine that makes
+/// work space passes a bad count on to mat or vec, which report it again
+/// under their own names.
 /// @{
 
+/// The transpose: B = A^T.
+/// @param[in]  A the m-by-n matrix; may be B when m = n.
+/// @param[in]  m the number of rows of A, at least 1 (else report 100, argument 3).
+/// @param[in]  n the number of columns of A, at least 1 (else report 100, argument 4).
+/// @param[out] B the n-by-m result; untouched without work space.
 void transpose(matrix A, int m, int n, matrix B);
+/// The inner product of a[1..n] and b[1..n].
+/// @param[in] a, b the vectors.
+/// @param[in] n    the length, at least 1 (else report 100, argument 3).
+/// @return the sum of a[i] b[i]; 0 for a count below 1.
 Real inner(vector a, vector b, int n);
+/// The outer product: C(i, j) = a[i] b[j], i, j = 1..n, written directly
+/// (so a and b must not be rows of C).
+/// @param[in]  a, b the vectors of n elements.
+/// @param[in]  n    the length, at least 1 (else report 100, argument 4;
+///                  nothing is written after a continue).
+/// @param[out] C    the n-by-n result.
 void outer(vector a, vector b, int n, matrix C);
+/// The vector-matrix product y = x^T A: y[i] = sum over j of x[j] A(j, i).
+/// @param[in]  x the vector of m elements; may be y.
+/// @param[in]  A the m-by-n matrix.
+/// @param[in]  m the number of rows, at least 1 (else report 100, argument 4).
+/// @param[in]  n the number of columns, at least 1 (else report 100, argument 5).
+/// @param[out] y the n elements of the result; untouched without work space.
 void vecmat(vector x, matrix A, int m, int n, vector y);
+/// The matrix-vector product y = A x: y[i] = sum over j of A(i, j) x[j].
+/// @param[in]  A the m-by-n matrix.
+/// @param[in]  x the vector of n elements; may be y.
+/// @param[in]  m the number of rows, at least 1 (else report 100, argument 4).
+/// @param[in]  n the number of columns, at least 1 (else report 100, argument 5).
+/// @param[out] y the m elements of the result; untouched without work space.
 void matvec(matrix A, vector x, int m, int n, vector y);
+/// The matrix product C = A B: C(i, j) = sum over k of A(i, k) B(k, j).
+/// @param[in]  A the m-by-p matrix; may be C.
+/// @param[in]  B the p-by-n matrix; may be C.
+/// @param[in]  m the rows of A and C, at least 1 (else report 100, argument 4).
+/// @param[in]  p the columns of A and rows of B, at least 1 (else report 100,
+///               argument 5; after a continue C is set to 0).
+/// @param[in]  n the columns of B and C, at least 1 (else report 100, argument 6).
+/// @param[out] C the m-by-n result; untouched without work space.
 void matmat(matrix A, matrix B, int m, int p, int n, matrix C);
+/// The smallest of a[1..n], the first in index order among equals; a NaN
+/// element never replaces the current smallest.
+/// @param[in]  a the vector.
+/// @param[in]  n the length, at least 1 (else report 100, argument 2).
+/// @param[out] k its index (1 after a continue past a bad count).
+/// @return the smallest element; 0 for a count below 1.
 Real minvec(vector a, int n, int* k);
+/// The largest of a[1..n], the first in index order among equals; a NaN
+/// element never replaces the current largest.
+/// @param[in]  a the vector.
+/// @param[in]  n the length, at least 1 (else report 100, argument 2).
+/// @param[out] k its index (1 after a continue past a bad count).
+/// @return the largest element; 0 for a count below 1.
 Real maxvec(vector a, int n, int* k);
+/// The smallest element of the m-by-n matrix A, the first row by row among
+/// equals.
+/// @param[in]  A the matrix.
+/// @param[in]  m the number of rows, at least 1 (else report 100, argument 2).
+/// @param[in]  n the number of columns, at least 1 (else report 100, argument 3).
+/// @param[out] i, j its position ((1, 1) after a continue past a bad count).
+/// @return the smallest element; 0 for a count below 1.
 Real minmat(matrix A, int m, int n, int* i, int* j);
+/// The largest element of the m-by-n matrix A, the first row by row among
+/// equals.
+/// @param[in]  A the matrix.
+/// @param[in]  m the number of rows, at least 1 (else report 100, argument 2).
+/// @param[in]  n the number of columns, at least 1 (else report 100, argument 3).
+/// @param[out] i, j its position ((1, 1) after a continue past a bad count).
+/// @return the largest element; 0 for a count below 1.
 Real maxmat(matrix A, int m, int n, int* i, int* j);
+/// The maximum-magnitude norm: the largest |x[i]|, i = 1..n. A NaN element is
+/// passed over, so this norm cannot tell whether a vector is finite.
+/// @param[in] x the vector.
+/// @param[in] n the length, at least 1 (else report 100, argument 2).
+/// @return the norm; 0 for a count below 1.
 Real vecnorm(vector x, int n);
+/// The polynomial a[1] + a[2] x + ... + a[n+1] x^n by Horner's rule, rounded
+/// to a Real at each step.
+/// @param[in] x the point.
+/// @param[in] a the n + 1 coefficients, in ascending powers.
+/// @param[in] n the degree, at least 0 (else report 100, argument 3).
+/// @return p(x); a[1] for n = 0; 0 for a negative degree.
 Real polynom(Real x, vector a, int n);
+/// Stores x[1..m] in column k of the m-by-n matrix A.
+/// @param[in,out] A the matrix; only column k is written.
+/// @param[in]     m the number of rows, at least 1 (else report 100, argument 2).
+/// @param[in]     n the number of columns, at least 1 (else report 100, argument 3).
+/// @param[in]     k the column, 1 to n (else report 100, argument 4, and
+///                  nothing is written).
+/// @param[in]     x the m elements.
 void putcol(matrix A, int m, int n, int k, vector x);
+/// Copies column k of the m-by-n matrix A into x[1..m].
+/// @param[in]  A the matrix.
+/// @param[in]  m the number of rows, at least 1 (else report 100, argument 2).
+/// @param[in]  n the number of columns, at least 1 (else report 100, argument 3).
+/// @param[in]  k the column, 1 to n (else report 100, argument 4, and x is
+///               untouched).
+/// @param[out] x the m elements.
 void getcol(matrix A, int m, int n, int k, vector x);
 
 /// @}
@@ -235,16 +551,55 @@ void getcol(matrix A, int m, int n, int k, vector x);
 /// divisor below the machine precision (104) and, after a continue, divides.
 /// @{
 
+/// @param[in] x the real part.
+/// @param[in] y the imaginary part.
+/// @return the complex number (x, y).
 complex cmplx(Real x, Real y);
+/// @param[in] z, w the terms.
+/// @return the sum z + w.
 complex cadd(complex z, complex w);
+/// @param[in] z, w the terms.
+/// @return the difference z - w.
 complex csub(complex z, complex w);
+/// @param[in] z, w the factors.
+/// @return the product z w = (ac - bd, ad + bc) for z = (a, b), w = (c, d).
 complex cmul(complex z, complex w);
+/// The quotient z / w, with q = c^2 + d^2 for w = (c, d). A divisor whose
+/// modulus is below the machine precision (q, as a Real, below epsilon()^2)
+/// is reported (104); after a continue the division goes ahead, and a zero
+/// divisor gives infinite or NaN parts.
+/// @param[in] z the dividend.
+/// @param[in] w the divisor.
+/// @return z / w = ((ac + bd) / q, (bc - ad) / q) for z = (a, b).
 complex cdiv(complex z, complex w);
+/// @param[in] z the number.
+/// @return the modulus |z|, without overflow or underflow in between.
 Real cmag(complex z);
+/// @param[in] z the number.
+/// @return the argument of z in radians, in (-pi, pi]; 0 when |z| is below
+///   epsilon().
 Real cangle(complex z);
+/// The principal square root: sqrt(|z|) and cangle(z) / 2, each rounded to a
+/// Real, then r (cos t, sin t).
+/// @param[in] z the number.
+/// @return the square root, with an argument in (-pi/2, pi/2].
 complex csqroot(complex z);
+/// e to the power z = (a, b): m = e^a rounded to a Real, then m (cos b, sin b).
+/// @param[in] z the exponent.
+/// @return e^z.
 complex cexpon(complex z);
+/// The real polynomial a[1] + a[2] z + ... + a[n+1] z^n at a complex point,
+/// by Horner's rule with cmul.
+/// @param[in] z the point.
+/// @param[in] a the n + 1 real coefficients, in ascending powers.
+/// @param[in] n the degree, at least 0 (else report 100, argument 2).
+/// @return p(z); (a[1], 0) for n = 0; (0, 0) for a negative degree.
 complex cpoly(complex z, vector a, int n);
+/// Sorts z[1..n] in place by decreasing modulus; elements of equal modulus
+/// are never exchanged with each other. Takes n^2 / 2 comparisons.
+/// @param[in,out] z the vector.
+/// @param[in]     n the length, at least 1 (else report 100, argument 2;
+///                  nothing changes after a continue).
 void csort(cvector z, int n);
 
 /// @}
@@ -252,13 +607,40 @@ void csort(cvector z, int n);
 // --------------------------------------- random numbers, machine precision
 /// @name Random numbers, machine precision
 /// One generator for the whole library, starting from seed 1 in every run.
+/// The minimal standard generator (multiplier 16807, modulus 2^31 - 1), with
+/// a 64-entry shuffle table for randu that is filled at its first call and
+/// not refilled by a new seed. The state is not guarded against use from
+/// several threads at once.
 /// @{
 
+/// Seeds the generator.
+/// @param[in] seed the new state when positive (reduced into 1 .. 2^31 - 2);
+///                 0 or negative seeds from the clock (whole seconds).
+/// @return the new state.
 int randinit(int seed);
+/// The generator's step, or a new seed.
+/// @param[in] k 0 advances the state; a positive k becomes the state (reduced
+///              into 1 .. 2^31 - 2); a negative k seeds from the clock.
+/// @return the new state, in 1 .. 2^31 - 2: from state 1 the steps give
+///   16807, 282475249, 1622650073, ...
 int randint(int k);
+/// A uniform random Real: a + (b - a) r / 2^31, with r taken from the shuffle
+/// table (each call advances the generator twice), computed in double and
+/// rounded once.
+/// @param[in] a, b the ends of the range, in either order.
+/// @return a value in [a, b] (in [b, a] when b < a); it may equal b.
 Real randu(Real a, Real b);
+/// A Gaussian random Real by Box-Muller (cosine branch), from two randu draws.
+/// @param[in] mean the mean.
+/// @param[in] sd   the standard deviation.
+/// @return mean + sd cos(2 pi u2) sqrt(-2 ln u1), u1 then u2 drawn over [0, 1].
 Real randg(Real mean, Real sd);
+/// @return the machine precision of Real, 2^-23 = 1.1920929e-07: the
+///   smallest power of 2 whose sum with 1 exceeds 1; recomputed at each call.
 Real epsilon();
+/// The 16 base-2 digits of u, most significant first.
+/// @param[in]  u   the number, below 65536 (above, buf[0] holds '0' + u / 32768).
+/// @param[out] buf at least 17 characters: 16 digits and a NUL.
 void binstr(unsigned u, char* buf);
 
 /// @}
