@@ -173,8 +173,10 @@ __attribute__((target("avx2"))) void stage_tail_avx2(complex* x, int len, const 
   }
 }
 
+// The vector kernels use AVX2 and, for the spectral lines, fused
+// multiply-adds.
 bool use_avx2() {
-  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   return has && !detail::dft_portable_only;
 }
 #endif
@@ -546,75 +548,98 @@ int split_vector(complex* X, int h, const double* u, bool forward) {
 }
 
 // ---------------------------------------------------- magnitude and phase
-// The modulus and argument of a line in double from its Real parts, each
-// rounded to a Real once. The vector kernel takes four lines at a time with
-// the same double operations in the same order, so both give the same bits.
-
-constexpr double huge_d = HUGE_VAL;
-constexpr double pi_d = 3.141592653589793, half_pi_d = 1.5707963267948966;
+// The modulus of a line in double from its Real parts, rounded to a Real
+// once; the argument in single precision with fused multiply-adds, each of
+// which rounds once. The vector kernel takes eight lines at a time with the
+// same operations in the same order, so both give the same bits.
 
 // arctan t = t + t s q(s), s = t^2, for 0 <= t <= 1: q interpolates
 // (arctan t / t - 1) / s at the Chebyshev points of s in [0, 1]; the
-// relative error of the sum is below 3e-10, far below half an ulp of a Real.
-constexpr int atan_terms = 11;
-constexpr double atan_q[atan_terms] = {
-    -0.33333333293301176,  0.19999990275947294,   -0.14285317963907634, 0.11104706788646862,
-    -0.09036742342083165,  0.074174969643368463,  -0.057607160831967992, 0.038327445983900504,
-    -0.019261081323397988, 0.0062072545340504156, -0.00093629947199954961};
+// relative error of the sum is below 2e-9, a thirtieth of an ulp.
+constexpr int atan_terms = 10;
+constexpr Real atan_q[atan_terms] = {
+    -0.33333333081070904f, 0.1999994932105057f,    -0.14284003793473787f, 0.11088261620163752f,
+    -0.089318267443492416f, 0.070319141731590429f, -0.04896051292576406f, 0.026305000160119791f,
+    -0.009144629308224456f, 0.0014886918479475098f};
+
+// pi/2 and pi as the Real nearest them and the remainder. c - r is formed as
+// hi - (r - lo): r - lo loses at most half an ulp of r, and the result,
+// larger than r, is rounded once; near the real axis, where r is tiny, this
+// is the correctly rounded pi - r, as it must be for the sign of a phase
+// near -pi.
+constexpr Real half_pi_hi = 1.5707964f, half_pi_lo = -4.37113900e-8f;
+constexpr Real pi_hi = 3.1415927f, pi_lo = -8.74227800e-8f;
 
 // atan2(im, re) in (-pi, pi] from ax = |re| and ay = |im|: the arc tangent
 // of t = min / max in [0, 1] (1 when they are equal, also when both are
 // infinite), then pi/2 - that above the diagonal, pi - that left of the
 // imaginary axis, and the sign of im.
-inline double line_angle(double re, double im, double ax, double ay) {
-  const double mx = ax > ay ? ax : ay, mn = ax < ay ? ax : ay;
-  const double t = mn == mx ? 1.0 : mn / mx;
-  const double s = t * t;
-  double q = atan_q[atan_terms - 1];
-  for (int k = atan_terms - 2; k >= 0; --k) q = q * s + atan_q[k];
-  double r = t + t * (s * q);
-  if (ay > ax) r = half_pi_d - r;
-  if (re < 0) r = pi_d - r;
+inline Real line_angle(Real re, Real im, Real ax, Real ay) {
+  const Real mx = ax > ay ? ax : ay, mn = ax < ay ? ax : ay;
+  const Real t = mn == mx ? Real(1) : mn / mx;
+  const Real s = t * t;
+  Real q = atan_q[atan_terms - 1];
+  for (int k = atan_terms - 2; k >= 0; --k) q = std::fma(q, s, atan_q[k]);
+  Real r = std::fma(t * s, q, t);
+  if (ay > ax) r = half_pi_hi - (r - half_pi_lo);
+  if (re < 0) r = pi_hi - (r - pi_lo);
   return std::copysign(r, im);
 }
 
 #ifdef ZEMIK_DFT_AVX2
-// spectral_line for the lines X[0..count-1], four at a time; returns the
+// The moduli of eight lines from their real and imaginary parts: the sum of
+// the squares in double and its root, rounded to Reals.
+__attribute__((target("avx2,fma"))) inline __m256 line_moduli(__m256 re, __m256 im) {
+  const __m256d re_lo = _mm256_cvtps_pd(_mm256_castps256_ps128(re));
+  const __m256d re_hi = _mm256_cvtps_pd(_mm256_extractf128_ps(re, 1));
+  const __m256d im_lo = _mm256_cvtps_pd(_mm256_castps256_ps128(im));
+  const __m256d im_hi = _mm256_cvtps_pd(_mm256_extractf128_ps(im, 1));
+  const __m256d lo = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(re_lo, re_lo), _mm256_mul_pd(im_lo, im_lo)));
+  const __m256d hi = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(re_hi, re_hi), _mm256_mul_pd(im_hi, im_hi)));
+  return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
+}
+
+// line_angle of eight lines.
+__attribute__((target("avx2,fma"))) inline __m256 line_angles(__m256 re, __m256 im, __m256 ax,
+                                                               __m256 ay) {
+  const __m256 mx = _mm256_max_ps(ax, ay), mn = _mm256_min_ps(ax, ay);
+  const __m256 t = _mm256_blendv_ps(_mm256_div_ps(mn, mx), _mm256_set1_ps(1),
+                                    _mm256_cmp_ps(mn, mx, _CMP_EQ_OQ));
+  const __m256 s = _mm256_mul_ps(t, t);
+  __m256 q = _mm256_set1_ps(atan_q[atan_terms - 1]);
+  for (int k = atan_terms - 2; k >= 0; --k) q = _mm256_fmadd_ps(q, s, _mm256_set1_ps(atan_q[k]));
+  __m256 r = _mm256_fmadd_ps(_mm256_mul_ps(t, s), q, t);
+  const __m256 above = _mm256_sub_ps(_mm256_set1_ps(half_pi_hi),
+                                     _mm256_sub_ps(r, _mm256_set1_ps(half_pi_lo)));
+  r = _mm256_blendv_ps(r, above, _mm256_cmp_ps(ay, ax, _CMP_GT_OQ));
+  const __m256 left = _mm256_sub_ps(_mm256_set1_ps(pi_hi), _mm256_sub_ps(r, _mm256_set1_ps(pi_lo)));
+  r = _mm256_blendv_ps(r, left, _mm256_cmp_ps(re, _mm256_setzero_ps(), _CMP_LT_OQ));
+  return _mm256_or_ps(r, _mm256_and_ps(im, _mm256_set1_ps(-0.0f)));  // r >= 0: the sign of im
+}
+
+// spectral_line for the lines X[0..count-1], eight at a time; returns the
 // first line left to the scalar step.
-__attribute__((target("avx2"))) int spectral_lines_avx2(const complex* X, int count, Real small,
-                                                         Real* A, Real* phi) {
-  const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-  const __m256d sign = _mm256_set1_pd(-0.0), inf = _mm256_set1_pd(huge_d);
-  const __m256d one = _mm256_set1_pd(1.0), zero = _mm256_setzero_pd();
-  const __m256d half_pi = _mm256_set1_pd(half_pi_d), pi2 = _mm256_set1_pd(pi_d);
-  const __m128 lim = _mm_set1_ps(small), pi_r = _mm_set1_ps(pi), minus_pi = _mm_set1_ps(-pi);
+__attribute__((target("avx2,fma"))) int spectral_lines_avx2(const complex* X, int count, Real small,
+                                                             Real* A, Real* phi) {
+  const __m256 sign = _mm256_set1_ps(-0.0f), inf = _mm256_set1_ps(HUGE_VALF);
+  const __m256 lim = _mm256_set1_ps(small), pi_r = _mm256_set1_ps(pi_hi), minus_pi = _mm256_set1_ps(-pi_hi);
   int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m256 v = _mm256_permutevar8x32_ps(_mm256_loadu_ps(&X[i].re), split);
-    const __m256d re = _mm256_cvtps_pd(_mm256_castps256_ps128(v));
-    const __m256d im = _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1));
-    const __m256d ax = _mm256_andnot_pd(sign, re), ay = _mm256_andnot_pd(sign, im);
-    __m256d m = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(re, re), _mm256_mul_pd(im, im)));
-    const __m256d infinite =
-        _mm256_or_pd(_mm256_cmp_pd(ax, inf, _CMP_EQ_OQ), _mm256_cmp_pd(ay, inf, _CMP_EQ_OQ));
-    m = _mm256_blendv_pd(m, inf, infinite);
-    const __m128 mag = _mm256_cvtpd_ps(m);
-    _mm_storeu_ps(A + i, mag);
-    // The phase, as line_angle forms it.
-    const __m256d mx = _mm256_max_pd(ax, ay), mn = _mm256_min_pd(ax, ay);
-    const __m256d t = _mm256_blendv_pd(_mm256_div_pd(mn, mx), one, _mm256_cmp_pd(mn, mx, _CMP_EQ_OQ));
-    const __m256d s = _mm256_mul_pd(t, t);
-    __m256d q = _mm256_set1_pd(atan_q[atan_terms - 1]);
-    for (int k = atan_terms - 2; k >= 0; --k)
-      q = _mm256_add_pd(_mm256_mul_pd(q, s), _mm256_set1_pd(atan_q[k]));
-    __m256d r = _mm256_add_pd(t, _mm256_mul_pd(t, _mm256_mul_pd(s, q)));
-    r = _mm256_blendv_pd(r, _mm256_sub_pd(half_pi, r), _mm256_cmp_pd(ay, ax, _CMP_GT_OQ));
-    r = _mm256_blendv_pd(r, _mm256_sub_pd(pi2, r), _mm256_cmp_pd(re, zero, _CMP_LT_OQ));
-    r = _mm256_or_pd(r, _mm256_and_pd(im, sign));  // r >= 0 here: the sign of im
-    __m128 p = _mm256_cvtpd_ps(r);
-    p = _mm_blendv_ps(p, pi_r, _mm_cmpeq_ps(p, minus_pi));
-    p = _mm_and_ps(p, _mm_cmpgt_ps(mag, lim));
-    _mm_storeu_ps(phi + i, p);
+  for (; i + 8 <= count; i += 8) {
+    // Lines 0..3 and 4..7; the shuffles leave the parts in the order 0 1 4 5
+    // 2 3 6 7, and the permutation of pairs puts them back.
+    const __m256 v0 = _mm256_loadu_ps(&X[i].re), v1 = _mm256_loadu_ps(&X[i + 4].re);
+    const __m256 re = _mm256_castpd_ps(
+        _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(v0, v1, 0x88)), 0xD8));
+    const __m256 im = _mm256_castpd_ps(
+        _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(v0, v1, 0xDD)), 0xD8));
+    const __m256 ax = _mm256_andnot_ps(sign, re), ay = _mm256_andnot_ps(sign, im);
+    const __m256 infinite =
+        _mm256_or_ps(_mm256_cmp_ps(ax, inf, _CMP_EQ_OQ), _mm256_cmp_ps(ay, inf, _CMP_EQ_OQ));
+    const __m256 mag = _mm256_blendv_ps(line_moduli(re, im), inf, infinite);
+    _mm256_storeu_ps(A + i, mag);
+    __m256 p = line_angles(re, im, ax, ay);
+    p = _mm256_blendv_ps(p, pi_r, _mm256_cmp_ps(p, minus_pi, _CMP_EQ_OQ));
+    _mm256_storeu_ps(phi + i, _mm256_and_ps(p, _mm256_cmp_ps(mag, lim, _CMP_GT_OQ)));
   }
   return i;
 }
@@ -672,17 +697,15 @@ bool dft_work(cvector x, int n, int dir) {
 
 void spectral_line(complex z, Real small, Real* mag, Real* phase) {
   const double re = to_double(z.re), im = to_double(z.im);
-  const double ax = std::fabs(re), ay = std::fabs(im);
+  const Real ax = std::fabs(z.re), ay = std::fabs(z.im);
   // The squares of Reals are exact in double and so is their sum but for one
   // rounding far below a Real's; the root is rounded to a Real once. An
   // infinite part makes the modulus infinite, whatever the other part.
-  double m = std::sqrt(re * re + im * im);
-  if (ax == huge_d || ay == huge_d) m = huge_d;
-  *mag = to_real(m);
+  *mag = ax == HUGE_VALF || ay == HUGE_VALF ? HUGE_VALF : to_real(std::sqrt(re * re + im * im));
   if (*mag > small) {
     // A phase of -pi (the negative real axis with a negative zero imaginary
     // part) is pi.
-    const Real p = to_real(line_angle(re, im, ax, ay));
+    const Real p = line_angle(z.re, z.im, ax, ay);
     *phase = p == -pi ? pi : p;
   } else {
     *phase = 0;
