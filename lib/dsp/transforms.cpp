@@ -464,6 +464,28 @@ std::shared_ptr<const double> split_table(int n) {
   return typed<double>(tables().keep(key, table_cache::table(w, release_table)));
 }
 
+// The halved split twiddles of the forward real transform in single
+// precision: cos(k theta) / 2 for k = 0..n/4, then sin(k theta) / 2, from
+// the doubles of split_table, each rounded to a Real once (halving is exact).
+std::shared_ptr<const Real> half_split_table(int n) {
+  const table_key key{n, 2};
+  if (auto t = tables().find(key)) return typed<Real>(t);
+  const auto w = split_table(n);
+  if (!w) return nullptr;
+  const int count = n / 4 + 1;
+  const long long bytes = 2LL * count * static_cast<long long>(sizeof(Real));
+  auto* c = static_cast<Real*>(detail::allocate(bytes));
+  if (c == nullptr) {
+    reporterr(101, "cvec", 0, static_cast<Real>(bytes), "");
+    return nullptr;
+  }
+  for (int k = 0; k < count; ++k) {
+    c[k] = to_real(w.get()[2 * k] / 2);
+    c[count + k] = to_real(w.get()[2 * k + 1] / 2);
+  }
+  return typed<Real>(tables().keep(key, table_cache::table(c, release_table)));
+}
+
 // The stage twiddles of dft_twiddles for n and dir, made once and shared by
 // later calls; null, after the allocator's report, when they could not be had.
 std::shared_ptr<const complex> stage_table(int n, int dir) {
@@ -488,23 +510,48 @@ __attribute__((target("avx2"))) inline __m256d partner_pair(const complex* p) {
   return _mm256_permute4x64_pd(_mm256_cvtps_pd(_mm_loadu_ps(&p[0].re)), 0x4E);
 }
 
-__attribute__((target("avx2"))) int split_forward_avx2(complex* X, int h, const double* u) {
-  const __m256d half = _mm256_set1_pd(0.5), odd_sign = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
+// Eight lines X[k..k+7] as their real and imaginary parts in line order.
+__attribute__((target("avx2"))) inline void load_lines(const complex* X, __m256* re, __m256* im) {
+  const __m256 v0 = _mm256_loadu_ps(&X[0].re), v1 = _mm256_loadu_ps(&X[4].re);
+  // The shuffles leave the lines in the order 0 1 4 5 2 3 6 7; the
+  // permutation of pairs puts them back.
+  *re = _mm256_castpd_ps(
+      _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(v0, v1, 0x88)), 0xD8));
+  *im = _mm256_castpd_ps(
+      _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(v0, v1, 0xDD)), 0xD8));
+}
+
+__attribute__((target("avx2"))) inline void store_lines(complex* X, __m256 re, __m256 im) {
+  const __m256 lo = _mm256_unpacklo_ps(re, im), hi = _mm256_unpackhi_ps(re, im);  // 0 1 4 5, 2 3 6 7
+  _mm256_storeu_ps(&X[0].re, _mm256_permute2f128_ps(lo, hi, 0x20));
+  _mm256_storeu_ps(&X[4].re, _mm256_permute2f128_ps(lo, hi, 0x31));
+}
+
+__attribute__((target("avx2"))) inline __m256 reversed(__m256 v) {
+  return _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+}
+
+// split_line for the lines k..k+7 with their partners h-k..h-k-7 at once,
+// while these sixteen are distinct; c and s are the halved twiddles.
+// Returns the first k left to the scalar step. X is addressed from 0.
+__attribute__((target("avx2,fma"))) int split_forward_avx2(complex* X, int h, const Real* c,
+                                                            const Real* s) {
+  const __m256 half = _mm256_set1_ps(0.5f);
   int k = 1;
-  for (; 2 * (k + 1) < h; k += 2) {
-    const __m256d a = _mm256_cvtps_pd(_mm_loadu_ps(&X[k].re));
-    const __m256d b = partner_pair(X + h - k - 1);
-    const __m256d p = _mm256_add_pd(a, b), m = _mm256_sub_pd(a, b);
-    const __m256d e = _mm256_mul_pd(_mm256_blend_pd(p, m, 0xA), half);  // er ei
-    // ore oim = (ai + bi) / 2, -(ar - br) / 2
-    const __m256d o = _mm256_xor_pd(
-        _mm256_mul_pd(_mm256_permute_pd(_mm256_blend_pd(m, p, 0xA), 0x5), half), odd_sign);
-    const __m256d w = _mm256_loadu_pd(u + 2 * k);
-    const __m256d t = _mm256_addsub_pd(_mm256_mul_pd(o, _mm256_movedup_pd(w)),
-                                       _mm256_mul_pd(_mm256_permute_pd(o, 0x5), _mm256_permute_pd(w, 0xF)));
-    _mm_storeu_ps(&X[k].re, _mm256_cvtpd_ps(_mm256_add_pd(e, t)));
-    const __m256d d = _mm256_xor_pd(_mm256_sub_pd(e, t), odd_sign);  // er - tr, ti - ei
-    _mm_storeu_ps(&X[h - k - 1].re, _mm256_cvtpd_ps(_mm256_permute4x64_pd(d, 0x4E)));
+  for (; 2 * k + 14 < h; k += 8) {
+    __m256 ar, ai, br, bi;
+    load_lines(X + k, &ar, &ai);
+    load_lines(X + h - k - 7, &br, &bi);
+    br = reversed(br);
+    bi = reversed(bi);
+    const __m256 P = _mm256_add_ps(ar, br), M = _mm256_sub_ps(ai, bi);
+    const __m256 S = _mm256_add_ps(ai, bi), D = _mm256_sub_ps(br, ar);
+    const __m256 wr = _mm256_loadu_ps(c + k), wi = _mm256_loadu_ps(s + k);
+    const __m256 tr = _mm256_fmsub_ps(wr, S, _mm256_mul_ps(wi, D));
+    const __m256 ti = _mm256_fmadd_ps(wr, D, _mm256_mul_ps(wi, S));
+    store_lines(X + k, _mm256_fmadd_ps(P, half, tr), _mm256_fmadd_ps(M, half, ti));
+    store_lines(X + h - k - 7, reversed(_mm256_fmsub_ps(P, half, tr)),
+                reversed(_mm256_fnmadd_ps(M, half, ti)));
   }
   return k;
 }
@@ -534,17 +581,30 @@ __attribute__((target("avx2"))) int split_inverse_avx2(complex* X, int h, const 
 }
 #endif
 
-// The first line left to the scalar split step: 1, or past the lines that
-// the vector kernel took.
-int split_vector(complex* X, int h, const double* u, bool forward) {
+// The first line left to the scalar split step of the inverse: 1, or past
+// the lines that the vector kernel took.
+int split_inverse_vector(complex* X, int h, const double* u) {
 #ifdef ZEMIK_DFT_AVX2
-  if (use_avx2()) return forward ? split_forward_avx2(X, h, u) : split_inverse_avx2(X, h, u);
+  if (use_avx2()) return split_inverse_avx2(X, h, u);
 #endif
   (void)X;
   (void)h;
   (void)u;
-  (void)forward;
   return 1;
+}
+
+// The line k of the forward split and its partner h - k (X addressed from
+// 0), in single precision with the halved twiddles c + i s: with
+// P + i M = 2E(k) and S + i D = 2O(k), (c + i s)(S + i D) = w^k O(k) = tr +
+// i ti, each part a product and a fused multiply-add, and X(k) = E + w^k O,
+// X(h - k) = conj(E - w^k O), each part one fused multiply-add (P/2 exact in
+// it).
+inline void split_line(complex* X, int h, int k, Real c, Real s) {
+  const complex a = X[k], b = X[h - k];
+  const Real P = a.re + b.re, M = a.im - b.im, S = a.im + b.im, D = b.re - a.re;
+  const Real tr = std::fma(c, S, -(s * D)), ti = std::fma(c, D, s * S);
+  X[k] = {std::fma(P, Real(0.5), tr), std::fma(M, Real(0.5), ti)};
+  if (k != h - k) X[h - k] = {std::fma(P, Real(0.5), -tr), std::fma(-M, Real(0.5), ti)};
 }
 
 // ---------------------------------------------------- magnitude and phase
@@ -770,8 +830,8 @@ void mirror_and_grid(int n, Real fs, Real* A, Real* phi, Real* f) {
 // 0), and Z = dft(z) holds the transforms E of the even and O of the odd
 // samples: E(k) = (Z(k) + conj Z(h-k)) / 2, O(k) = (Z(k) - conj Z(h-k)) / 2i.
 // The split step forms X(k) = E(k) + w^k O(k) and X(h-k) = conj(E(k) - w^k
-// O(k)), w = e^(-2 pi i / n), for k = 1..h/2, in double from the Reals of Z
-// with the twiddle in double, each part of a line rounded once.
+// O(k)), w = e^(-2 pi i / n), for k = 1..h/2, in single precision
+// (split_line).
 bool forward_of_real(vector x, int len, int n, cvector X) {
   if (n == 1) {  // one sample is its own spectrum
     X[1] = {len >= 1 ? x[1] : 0, 0};
@@ -779,7 +839,7 @@ bool forward_of_real(vector x, int len, int n, cvector X) {
   }
   const int h = n / 2;
   const auto tw = stage_table(h, 1);
-  const auto w = split_table(n);
+  const auto w = half_split_table(n);
   if (!tw || !w) return false;
   // The pairs of samples lie in memory as the complex elements do.
   const int given = len < n ? (len > 0 ? len : 0) : n;
@@ -790,18 +850,13 @@ bool forward_of_real(vector x, int len, int n, cvector X) {
   const complex z0 = X[1];
   X[1] = {z0.re + z0.im, 0};
   X[h + 1] = {z0.re - z0.im, 0};
-  const double* u = w.get();
-  for (int k = split_vector(X.data(), h, u, true); 2 * k <= h; ++k) {
-    const complex a = X[k + 1], b = X[h - k + 1];
-    const double er = (to_double(a.re) + to_double(b.re)) / 2;
-    const double ei = (to_double(a.im) - to_double(b.im)) / 2;
-    const double ore = (to_double(a.im) + to_double(b.im)) / 2;
-    const double oim = (to_double(b.re) - to_double(a.re)) / 2;
-    const double wr = u[2 * k], wi = u[2 * k + 1];
-    const double tr = wr * ore - wi * oim, ti = wr * oim + wi * ore;
-    X[k + 1] = {to_real(er + tr), to_real(ei + ti)};
-    if (k != h - k) X[h - k + 1] = {to_real(er - tr), to_real(ti - ei)};
-  }
+  const Real* c = w.get();
+  const Real* s = c + (h / 2 + 1);
+  int k = 1;
+#ifdef ZEMIK_DFT_AVX2
+  if (use_avx2()) k = split_forward_avx2(X.data(), h, c, s);
+#endif
+  for (; 2 * k <= h; ++k) split_line(X.data(), h, k, c[k], s[k]);
   return true;
 }
 
@@ -822,7 +877,7 @@ bool inverse_to_real(cvector X, int n, vector z) {
   const double x0 = to_double(X[1].re), xh = to_double(X[h + 1].re);
   X[1] = {to_real((x0 + xh) / 2), to_real((x0 - xh) / 2)};
   const double* u = w.get();
-  for (int k = split_vector(X.data(), h, u, false); 2 * k <= h; ++k) {
+  for (int k = split_inverse_vector(X.data(), h, u); 2 * k <= h; ++k) {
     const complex a = X[k + 1], b = X[h - k + 1];
     const double er = (to_double(a.re) + to_double(b.re)) / 2;
     const double ei = (to_double(a.im) - to_double(b.im)) / 2;
