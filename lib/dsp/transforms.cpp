@@ -498,6 +498,20 @@ std::shared_ptr<const complex> stage_table(int n, int dir) {
       tables().keep(key, table_cache::table(tw.data(), release_table)));
 }
 
+// The line k of the forward split and its partner h - k (X addressed from
+// 0), in single precision with the halved twiddles c + i s: with
+// P + i M = 2E(k) and S + i D = 2O(k), (c + i s)(S + i D) = w^k O(k) = tr +
+// i ti, each part a product and a fused multiply-add, and X(k) = E + w^k O,
+// X(h - k) = conj(E - w^k O), each part one fused multiply-add (P/2 exact in
+// it).
+inline void split_line(complex* X, int h, int k, Real c, Real s) {
+  const complex a = X[k], b = X[h - k];
+  const Real P = a.re + b.re, M = a.im - b.im, S = a.im + b.im, D = b.re - a.re;
+  const Real tr = std::fma(c, S, -(s * D)), ti = std::fma(c, D, s * S);
+  X[k] = {std::fma(P, Real(0.5), tr), std::fma(M, Real(0.5), ti)};
+  if (k != h - k) X[h - k] = {std::fma(P, Real(0.5), -tr), std::fma(-M, Real(0.5), ti)};
+}
+
 #ifdef ZEMIK_DFT_AVX2
 // The split steps of the real transforms for the lines k and k + 1 with
 // their partners h - k and h - k - 1 at once, while these four are distinct;
@@ -532,8 +546,9 @@ __attribute__((target("avx2"))) inline __m256 reversed(__m256 v) {
 }
 
 // split_line for the lines k..k+7 with their partners h-k..h-k-7 at once,
-// while these sixteen are distinct; c and s are the halved twiddles.
-// Returns the first k left to the scalar step. X is addressed from 0.
+// while these sixteen are distinct, and then for the lines left; c and s
+// are the halved twiddles. Returns the first k past them. X is addressed
+// from 0.
 __attribute__((target("avx2,fma"))) int split_forward_avx2(complex* X, int h, const Real* c,
                                                             const Real* s) {
   const __m256 half = _mm256_set1_ps(0.5f);
@@ -553,6 +568,8 @@ __attribute__((target("avx2,fma"))) int split_forward_avx2(complex* X, int h, co
     store_lines(X + h - k - 7, reversed(_mm256_fmsub_ps(P, half, tr)),
                 reversed(_mm256_fnmadd_ps(M, half, ti)));
   }
+  // The lines left, here where the fused multiply-adds are instructions.
+  for (; 2 * k <= h; ++k) split_line(X, h, k, c[k], s[k]);
   return k;
 }
 
@@ -591,20 +608,6 @@ int split_inverse_vector(complex* X, int h, const double* u) {
   (void)h;
   (void)u;
   return 1;
-}
-
-// The line k of the forward split and its partner h - k (X addressed from
-// 0), in single precision with the halved twiddles c + i s: with
-// P + i M = 2E(k) and S + i D = 2O(k), (c + i s)(S + i D) = w^k O(k) = tr +
-// i ti, each part a product and a fused multiply-add, and X(k) = E + w^k O,
-// X(h - k) = conj(E - w^k O), each part one fused multiply-add (P/2 exact in
-// it).
-inline void split_line(complex* X, int h, int k, Real c, Real s) {
-  const complex a = X[k], b = X[h - k];
-  const Real P = a.re + b.re, M = a.im - b.im, S = a.im + b.im, D = b.re - a.re;
-  const Real tr = std::fma(c, S, -(s * D)), ti = std::fma(c, D, s * S);
-  X[k] = {std::fma(P, Real(0.5), tr), std::fma(M, Real(0.5), ti)};
-  if (k != h - k) X[h - k] = {std::fma(P, Real(0.5), -tr), std::fma(-M, Real(0.5), ti)};
 }
 
 // ---------------------------------------------------- magnitude and phase
@@ -646,6 +649,32 @@ inline Real line_angle(Real re, Real im, Real ax, Real ay) {
   return std::copysign(r, im);
 }
 
+// The magnitude and phase of one line (spectral_line).
+inline void line(complex z, Real small, Real* mag, Real* phase) {
+  const double re = to_double(z.re), im = to_double(z.im);
+  const Real ax = std::fabs(z.re), ay = std::fabs(z.im);
+  // The squares of Reals are exact in double and so is their sum but for one
+  // rounding far below a Real's; the root is rounded to a Real once. An
+  // infinite part makes the modulus infinite, whatever the other part.
+  *mag = ax == HUGE_VALF || ay == HUGE_VALF ? HUGE_VALF : to_real(std::sqrt(re * re + im * im));
+  if (*mag > small) {
+    // A phase of -pi (the negative real axis with a negative zero imaginary
+    // part) is pi.
+    const Real p = line_angle(z.re, z.im, ax, ay);
+    *phase = p == -pi ? pi : p;
+  } else {
+    *phase = 0;
+  }
+}
+
+#ifdef ZEMIK_DFT_AVX2
+// line where the fused multiply-adds are instructions rather than calls.
+__attribute__((target("avx2,fma"))) void line_with_fma(complex z, Real small, Real* mag,
+                                                       Real* phase) {
+  line(z, small, mag, phase);
+}
+#endif
+
 #ifdef ZEMIK_DFT_AVX2
 // The moduli of eight lines from their real and imaginary parts: the sum of
 // the squares in double and its root, rounded to Reals.
@@ -677,8 +706,8 @@ __attribute__((target("avx2,fma"))) inline __m256 line_angles(__m256 re, __m256 
   return _mm256_or_ps(r, _mm256_and_ps(im, _mm256_set1_ps(-0.0f)));  // r >= 0: the sign of im
 }
 
-// spectral_line for the lines X[0..count-1], eight at a time; returns the
-// first line left to the scalar step.
+// spectral_line for the lines X[0..count-1], eight at a time and then the
+// lines left; returns count.
 __attribute__((target("avx2,fma"))) int spectral_lines_avx2(const complex* X, int count, Real small,
                                                              Real* A, Real* phi) {
   const __m256 sign = _mm256_set1_ps(-0.0f), inf = _mm256_set1_ps(HUGE_VALF);
@@ -701,6 +730,7 @@ __attribute__((target("avx2,fma"))) int spectral_lines_avx2(const complex* X, in
     p = _mm256_blendv_ps(p, pi_r, _mm256_cmp_ps(p, minus_pi, _CMP_EQ_OQ));
     _mm256_storeu_ps(phi + i, _mm256_and_ps(p, _mm256_cmp_ps(mag, lim, _CMP_GT_OQ)));
   }
+  for (; i < count; ++i) line(X[i], small, A + i, phi + i);
   return i;
 }
 #endif
@@ -756,20 +786,13 @@ bool dft_work(cvector x, int n, int dir) {
 }
 
 void spectral_line(complex z, Real small, Real* mag, Real* phase) {
-  const double re = to_double(z.re), im = to_double(z.im);
-  const Real ax = std::fabs(z.re), ay = std::fabs(z.im);
-  // The squares of Reals are exact in double and so is their sum but for one
-  // rounding far below a Real's; the root is rounded to a Real once. An
-  // infinite part makes the modulus infinite, whatever the other part.
-  *mag = ax == HUGE_VALF || ay == HUGE_VALF ? HUGE_VALF : to_real(std::sqrt(re * re + im * im));
-  if (*mag > small) {
-    // A phase of -pi (the negative real axis with a negative zero imaginary
-    // part) is pi.
-    const Real p = line_angle(z.re, z.im, ax, ay);
-    *phase = p == -pi ? pi : p;
-  } else {
-    *phase = 0;
+#ifdef ZEMIK_DFT_AVX2
+  if (use_avx2()) {
+    line_with_fma(z, small, mag, phase);
+    return;
   }
+#endif
+  line(z, small, mag, phase);
 }
 
 // The magnitudes and phases of the lines X[0..count-1] into A and phi
@@ -800,12 +823,12 @@ __attribute__((target("avx2"))) void mirror_and_grid_avx2(int n, Real fs, Real* 
     _mm256_storeu_ps(phi + k, _mm256_xor_ps(p, _mm256_andnot_ps(kept, sign)));
   }
   *upper = k;
-  const __m256 rate = _mm256_set1_ps(fs), length = _mm256_set1_ps(static_cast<Real>(n));
+  const __m256 rate = _mm256_set1_ps(fs), step_inv = _mm256_set1_ps(1 / static_cast<Real>(n));
   const __m256i step = _mm256_set1_epi32(8);
   __m256i idx = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    _mm256_storeu_ps(f + i, _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(idx), rate), length));
+    _mm256_storeu_ps(f + i, _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(idx), rate), step_inv));
     idx = _mm256_add_epi32(idx, step);
   }
   *grid = i;
@@ -822,7 +845,9 @@ void mirror_and_grid(int n, Real fs, Real* A, Real* phi, Real* f) {
     A[k] = A[n - k];
     phi[k] = p == pi || p == 0 ? p : -p;
   }
-  for (; i < n; ++i) f[i] = static_cast<Real>(i) * fs / static_cast<Real>(n);
+  // Division by n, a power of two, is multiplication by its exact inverse.
+  const Real step_inv = 1 / static_cast<Real>(n);
+  for (; i < n; ++i) f[i] = static_cast<Real>(i) * fs * step_inv;
 }
 
 // The real transform of length n through the complex one of length n/2 = h.
@@ -957,7 +982,7 @@ void spectra(vector x, int n, Real fs, vector A, vector phi, vector f) {
   // The lines 0..n/2 of a real signal; the others are their conjugates.
   detail::owned<cvector> X(n / 2 + 1);
   if (!X || !forward_of_real(x, n, n, X)) return;
-  const Real small = epsilon();
+  static const Real small = epsilon();  // a constant, found once
   spectral_lines(&X[1], n / 2 + 1, small, &A[1], &phi[1]);
   mirror_and_grid(n, fs, &A[1], &phi[1], &f[1]);
 }
