@@ -627,7 +627,9 @@ void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
 // freqrsp may share storage with their inputs. Twiddle tables are kept
 // between calls (for the few lengths used last, safe for concurrent calls);
 // a butterfly forms its twiddle product from four single-precision products;
-// real signals are transformed as complex signals of half the length.
+// real signals are transformed as complex signals of half the length, the
+// forward split into lines formed in single precision with fused
+// multiply-adds, the inverse one in double.
 // spectra (and freqrsp) form a line's magnitude as the root of re^2 + im^2
 // in double (the squares exact), rounded to a Real once: the correctly
 // rounded modulus but for rare one-ulp cases; a line with an infinite part

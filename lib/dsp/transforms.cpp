@@ -513,17 +513,6 @@ inline void split_line(complex* X, int h, int k, Real c, Real s) {
 }
 
 #ifdef ZEMIK_DFT_AVX2
-// The split steps of the real transforms for the lines k and k + 1 with
-// their partners h - k and h - k - 1 at once, while these four are distinct;
-// the operations of the scalar steps in forward_of_real and inverse_to_real
-// on the same doubles (halving is exact either way; a - b is -(b - a)).
-// Returns the first k left to the scalar step. X is addressed from 0.
-
-__attribute__((target("avx2"))) inline __m256d partner_pair(const complex* p) {
-  // The lines p[0], p[1] in double, in the order p[1], p[0].
-  return _mm256_permute4x64_pd(_mm256_cvtps_pd(_mm_loadu_ps(&p[0].re)), 0x4E);
-}
-
 // Eight lines X[k..k+7] as their real and imaginary parts in line order.
 __attribute__((target("avx2"))) inline void load_lines(const complex* X, __m256* re, __m256* im) {
   const __m256 v0 = _mm256_loadu_ps(&X[0].re), v1 = _mm256_loadu_ps(&X[4].re);
@@ -535,12 +524,15 @@ __attribute__((target("avx2"))) inline void load_lines(const complex* X, __m256*
       _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(v0, v1, 0xDD)), 0xD8));
 }
 
+// The inverse of load_lines.
 __attribute__((target("avx2"))) inline void store_lines(complex* X, __m256 re, __m256 im) {
-  const __m256 lo = _mm256_unpacklo_ps(re, im), hi = _mm256_unpackhi_ps(re, im);  // 0 1 4 5, 2 3 6 7
+  // The lines 0 1 4 5 and 2 3 6 7, each part after part.
+  const __m256 lo = _mm256_unpacklo_ps(re, im), hi = _mm256_unpackhi_ps(re, im);
   _mm256_storeu_ps(&X[0].re, _mm256_permute2f128_ps(lo, hi, 0x20));
   _mm256_storeu_ps(&X[4].re, _mm256_permute2f128_ps(lo, hi, 0x31));
 }
 
+// The eight values in reverse order.
 __attribute__((target("avx2"))) inline __m256 reversed(__m256 v) {
   return _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
 }
@@ -571,6 +563,17 @@ __attribute__((target("avx2,fma"))) int split_forward_avx2(complex* X, int h, co
   // The lines left, here where the fused multiply-adds are instructions.
   for (; 2 * k <= h; ++k) split_line(X, h, k, c[k], s[k]);
   return k;
+}
+
+// The split step of the inverse real transform for the lines k and k + 1
+// with their partners h - k and h - k - 1 at once, while these four are
+// distinct; the operations of the scalar step in inverse_to_real on the
+// same doubles (halving is exact either way; a - b is -(b - a)). Returns the
+// first k left to the scalar step. X is addressed from 0.
+
+__attribute__((target("avx2"))) inline __m256d partner_pair(const complex* p) {
+  // The lines p[0], p[1] in double, in the order p[1], p[0].
+  return _mm256_permute4x64_pd(_mm256_cvtps_pd(_mm_loadu_ps(&p[0].re)), 0x4E);
 }
 
 __attribute__((target("avx2"))) int split_inverse_avx2(complex* X, int h, const double* u) {
@@ -683,9 +686,12 @@ __attribute__((target("avx2,fma"))) inline __m256 line_moduli(__m256 re, __m256 
   const __m256d re_hi = _mm256_cvtps_pd(_mm256_extractf128_ps(re, 1));
   const __m256d im_lo = _mm256_cvtps_pd(_mm256_castps256_ps128(im));
   const __m256d im_hi = _mm256_cvtps_pd(_mm256_extractf128_ps(im, 1));
-  const __m256d lo = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(re_lo, re_lo), _mm256_mul_pd(im_lo, im_lo)));
-  const __m256d hi = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(re_hi, re_hi), _mm256_mul_pd(im_hi, im_hi)));
-  return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
+  const __m256d lo =
+      _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(re_lo, re_lo), _mm256_mul_pd(im_lo, im_lo)));
+  const __m256d hi =
+      _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(re_hi, re_hi), _mm256_mul_pd(im_hi, im_hi)));
+  return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi),
+                              1);
 }
 
 // line_angle of eight lines.
@@ -701,26 +707,23 @@ __attribute__((target("avx2,fma"))) inline __m256 line_angles(__m256 re, __m256 
   const __m256 above = _mm256_sub_ps(_mm256_set1_ps(half_pi_hi),
                                      _mm256_sub_ps(r, _mm256_set1_ps(half_pi_lo)));
   r = _mm256_blendv_ps(r, above, _mm256_cmp_ps(ay, ax, _CMP_GT_OQ));
-  const __m256 left = _mm256_sub_ps(_mm256_set1_ps(pi_hi), _mm256_sub_ps(r, _mm256_set1_ps(pi_lo)));
+  const __m256 left =
+      _mm256_sub_ps(_mm256_set1_ps(pi_hi), _mm256_sub_ps(r, _mm256_set1_ps(pi_lo)));
   r = _mm256_blendv_ps(r, left, _mm256_cmp_ps(re, _mm256_setzero_ps(), _CMP_LT_OQ));
   return _mm256_or_ps(r, _mm256_and_ps(im, _mm256_set1_ps(-0.0f)));  // r >= 0: the sign of im
 }
 
 // spectral_line for the lines X[0..count-1], eight at a time and then the
 // lines left; returns count.
-__attribute__((target("avx2,fma"))) int spectral_lines_avx2(const complex* X, int count, Real small,
-                                                             Real* A, Real* phi) {
+__attribute__((target("avx2,fma"))) int spectral_lines_avx2(const complex* X, int count,
+                                                             Real small, Real* A, Real* phi) {
   const __m256 sign = _mm256_set1_ps(-0.0f), inf = _mm256_set1_ps(HUGE_VALF);
-  const __m256 lim = _mm256_set1_ps(small), pi_r = _mm256_set1_ps(pi_hi), minus_pi = _mm256_set1_ps(-pi_hi);
+  const __m256 lim = _mm256_set1_ps(small);
+  const __m256 pi_r = _mm256_set1_ps(pi), minus_pi = _mm256_set1_ps(-pi);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    // Lines 0..3 and 4..7; the shuffles leave the parts in the order 0 1 4 5
-    // 2 3 6 7, and the permutation of pairs puts them back.
-    const __m256 v0 = _mm256_loadu_ps(&X[i].re), v1 = _mm256_loadu_ps(&X[i + 4].re);
-    const __m256 re = _mm256_castpd_ps(
-        _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(v0, v1, 0x88)), 0xD8));
-    const __m256 im = _mm256_castpd_ps(
-        _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(v0, v1, 0xDD)), 0xD8));
+    __m256 re, im;
+    load_lines(X + i, &re, &im);
     const __m256 ax = _mm256_andnot_ps(sign, re), ay = _mm256_andnot_ps(sign, im);
     const __m256 infinite =
         _mm256_or_ps(_mm256_cmp_ps(ax, inf, _CMP_EQ_OQ), _mm256_cmp_ps(ay, inf, _CMP_EQ_OQ));
