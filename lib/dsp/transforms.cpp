@@ -173,11 +173,16 @@ __attribute__((target("avx2"))) void stage_tail_avx2(complex* x, int len, const 
   }
 }
 
-// The vector kernels use AVX2 and, for the spectral lines, fused
-// multiply-adds.
 bool use_avx2() {
-  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
   return has && !detail::dft_portable_only;
+}
+
+// The kernels of the forward split and of the spectral lines also use fused
+// multiply-adds.
+bool use_avx2_fma() {
+  static const bool has = __builtin_cpu_supports("fma") != 0;
+  return has && use_avx2();
 }
 #endif
 
@@ -790,7 +795,7 @@ bool dft_work(cvector x, int n, int dir) {
 
 void spectral_line(complex z, Real small, Real* mag, Real* phase) {
 #ifdef ZEMIK_DFT_AVX2
-  if (use_avx2()) {
+  if (use_avx2_fma()) {
     line_with_fma(z, small, mag, phase);
     return;
   }
@@ -803,7 +808,7 @@ void spectral_line(complex z, Real small, Real* mag, Real* phase) {
 void spectral_lines(const complex* X, int count, Real small, Real* A, Real* phi) {
   int i = 0;
 #ifdef ZEMIK_DFT_AVX2
-  if (use_avx2()) i = spectral_lines_avx2(X, count, small, A, phi);
+  if (use_avx2_fma()) i = spectral_lines_avx2(X, count, small, A, phi);
 #endif
   for (; i < count; ++i) spectral_line(X[i], small, A + i, phi + i);
 }
@@ -882,7 +887,7 @@ bool forward_of_real(vector x, int len, int n, cvector X) {
   const Real* s = c + (h / 2 + 1);
   int k = 1;
 #ifdef ZEMIK_DFT_AVX2
-  if (use_avx2()) k = split_forward_avx2(X.data(), h, c, s);
+  if (use_avx2_fma()) k = split_forward_avx2(X.data(), h, c, s);
 #endif
   for (; 2 * k <= h; ++k) split_line(X.data(), h, k, c[k], s[k]);
   return true;
