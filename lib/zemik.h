@@ -635,9 +635,10 @@ void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
 // rounded modulus but for rare one-ulp cases; a line with an infinite part
 // has an infinite magnitude. The phase is atan2 formed in single precision
 // from a polynomial arc tangent on [0, 1] by fused multiply-adds (the
-// smaller part over the larger; pi/2 and pi fix-ups by octant with two-part
-// constants): within two ulps of the correctly rounded phase, 0 and pi exact
-// on the real axis. With or without AVX2 (and FMA) the
+// smaller part over the larger, the quotient's remainder added; pi/2 and pi
+// fix-ups by octant with two-part constants): within two ulps of the
+// correctly rounded phase, 0 and pi exact on the real axis. With or without
+// AVX2 (and FMA) the
 // results are the same bits. lms reports a NaN mu as it reports a mu <= 0
 // and, continued, leaves the weights unchanged (the error is still returned).
 // crosscor gives 0 at every lag when a signal has zero energy; a NaN sample

@@ -645,13 +645,20 @@ constexpr Real pi_hi = 3.1415927f, pi_lo = -8.74227800e-8f;
 // of t = min / max in [0, 1] (1 when they are equal, also when both are
 // infinite), then pi/2 - that above the diagonal, pi - that left of the
 // imaginary axis, and the sign of im.
+// The rounding of the quotient would cost up to 0.8 ulp of the arc tangent
+// (where that lies a binade below t), so its remainder e = min - t max,
+// exact by a fused multiply-add, enters as arctan(t + e/max) = arctan t +
+// e / (max (1 + t^2)) and the sum is rounded once; where the remainder is
+// not a number (infinite parts) it is left out.
 inline Real line_angle(Real re, Real im, Real ax, Real ay) {
   const Real mx = ax > ay ? ax : ay, mn = ax < ay ? ax : ay;
   const Real t = mn == mx ? Real(1) : mn / mx;
   const Real s = t * t;
   Real q = atan_q[atan_terms - 1];
   for (int k = atan_terms - 2; k >= 0; --k) q = std::fma(q, s, atan_q[k]);
-  Real r = std::fma(t * s, q, t);
+  Real c = std::fma(-t, mx, mn) / std::fma(mx, s, mx);
+  if (mn == mx || c != c) c = 0;
+  Real r = t + std::fma(t * s, q, c);
   if (ay > ax) r = half_pi_hi - (r - half_pi_lo);
   if (re < 0) r = pi_hi - (r - pi_lo);
   return std::copysign(r, im);
@@ -703,12 +710,14 @@ __attribute__((target("avx2,fma"))) inline __m256 line_moduli(__m256 re, __m256 
 __attribute__((target("avx2,fma"))) inline __m256 line_angles(__m256 re, __m256 im, __m256 ax,
                                                                __m256 ay) {
   const __m256 mx = _mm256_max_ps(ax, ay), mn = _mm256_min_ps(ax, ay);
-  const __m256 t = _mm256_blendv_ps(_mm256_div_ps(mn, mx), _mm256_set1_ps(1),
-                                    _mm256_cmp_ps(mn, mx, _CMP_EQ_OQ));
+  const __m256 equal = _mm256_cmp_ps(mn, mx, _CMP_EQ_OQ);
+  const __m256 t = _mm256_blendv_ps(_mm256_div_ps(mn, mx), _mm256_set1_ps(1), equal);
   const __m256 s = _mm256_mul_ps(t, t);
   __m256 q = _mm256_set1_ps(atan_q[atan_terms - 1]);
   for (int k = atan_terms - 2; k >= 0; --k) q = _mm256_fmadd_ps(q, s, _mm256_set1_ps(atan_q[k]));
-  __m256 r = _mm256_fmadd_ps(_mm256_mul_ps(t, s), q, t);
+  __m256 c = _mm256_div_ps(_mm256_fnmadd_ps(t, mx, mn), _mm256_fmadd_ps(mx, s, mx));
+  c = _mm256_andnot_ps(_mm256_or_ps(equal, _mm256_cmp_ps(c, c, _CMP_UNORD_Q)), c);
+  __m256 r = _mm256_add_ps(t, _mm256_fmadd_ps(_mm256_mul_ps(t, s), q, c));
   const __m256 above = _mm256_sub_ps(_mm256_set1_ps(half_pi_hi),
                                      _mm256_sub_ps(r, _mm256_set1_ps(half_pi_lo)));
   r = _mm256_blendv_ps(r, above, _mm256_cmp_ps(ay, ax, _CMP_GT_OQ));

@@ -388,13 +388,15 @@ TEST(Spectra, MagnitudeAndPhaseOfLines) {
   // and then to a Real (within one ulp of the correctly rounded modulus, and
   // equal to it on every one of 2e8 random pairs tried); the phase is formed
   // in single precision and must be within two ulps of the correctly rounded
-  // argument (the quotient, the arc tangent's polynomial and the pi/2 and pi
-  // fix-ups each lose at most about half an ulp; one ulp was the most seen
-  // on 1e8 random pairs), and 0 and pi wherever those are the argument. The
-  // lines sample the octant boundaries (the diagonals and both axes, where
-  // the fix-ups act and a phase near -pi must keep its sign) and all
-  // scales. The vector and portable steps must give the same bits, also for
-  // a count that leaves a scalar tail.
+  // argument (the quotient's rounding is made up by its remainder; the arc
+  // tangent's sum and each pi/2 and pi fix-up lose at most about half an
+  // ulp; one ulp was the most seen on 1e8 random pairs and on 4e9 pairs
+  // sweeping the quotient), and 0 and pi wherever those are the argument.
+  // The lines sample the octant boundaries (the diagonals and both axes,
+  // where the fix-ups act and a phase near -pi must keep its sign), all
+  // scales, and two pairs that came out two ulps off while the quotient's
+  // remainder was left out. The vector and portable steps must give the same
+  // bits, also for a count that leaves a scalar tail.
   constexpr long long mag_ulps = 1, phase_ulps = 2;
   const Real big = 3.4e38f, tiny = 1.4e-45f, inf = HUGE_VALF;
   std::vector<complex> z = {
@@ -403,7 +405,8 @@ TEST(Spectra, MagnitudeAndPhaseOfLines) {
       {big, big},   {-big, big},   {big, -tiny}, {-big, tiny}, {tiny, big}, {1e-20f, 3e-20f},
       {1e30f, -2e-30f}, {-1e-3f, 1e-30f}, {0.4142135f, 1}, {1, 0.9999999f}, {0.9999999f, 1},
       {inf, 0},     {-inf, 1},     {2, -inf},    {inf, inf},  {-inf, -inf}, {0, 0},
-      {-0.0f, -0.0f}, {1e-8f, 1e-8f},
+      {-0.0f, -0.0f}, {1e-8f, 1e-8f}, {0x1.3c0ca2p+0f, 0x1.526818p-1f},
+      {0x1.2a6c2cp+0f, 0x1.39ca0ap-1f},
   };
   randinit(7);
   owned<vector> r(randvec(2000, -1, 1));
