@@ -625,8 +625,9 @@ int split_inverse_vector(complex* X, int h, const double* u) {
 // same operations in the same order, so both give the same bits.
 
 // arctan t = t + t s q(s), s = t^2, for 0 <= t <= 1: q interpolates
-// (arctan t / t - 1) / s at the Chebyshev points of s in [0, 1]; the
-// relative error of the sum is below 2e-9, a thirtieth of an ulp.
+// (arctan t / t - 1) / s at the Chebyshev points of s in [0, 1]; with the
+// coefficients rounded to Reals the relative error of the sum is below
+// 2.5e-8, 0.41 of 2^-24 (1.7e-9 before their rounding).
 constexpr int atan_terms = 10;
 constexpr Real atan_q[atan_terms] = {
     -0.33333333081070904f, 0.1999994932105057f,    -0.14284003793473787f, 0.11088261620163752f,

@@ -389,9 +389,10 @@ TEST(Spectra, MagnitudeAndPhaseOfLines) {
   // equal to it on every one of 2e8 random pairs tried); the phase is formed
   // in single precision and must be within two ulps of the correctly rounded
   // argument (the quotient's rounding is made up by its remainder; the arc
-  // tangent's sum and each pi/2 and pi fix-up lose at most about half an
-  // ulp; one ulp was the most seen on 1e8 random pairs and on 4e9 pairs
-  // sweeping the quotient), and 0 and pi wherever those are the argument.
+  // tangent's polynomial is within 0.41 of 2^-24, and its sum and each pi/2
+  // and pi fix-up lose at most half an ulp; one ulp was the most seen on 1e8
+  // random pairs and on sweeps of the quotient), and 0 and pi wherever those
+  // are the argument.
   // The lines sample the octant boundaries (the diagonals and both axes,
   // where the fix-ups act and a phase near -pi must keep its sign), all
   // scales, and two pairs that came out two ulps off while the quotient's
