@@ -120,6 +120,31 @@ void BM_rkf_oscillator(benchmark::State& state) {
   run_zemik(state, rkf_sampler, oscillator, nullptr, 2, {1, 0}, span, osc_samples, osc_tol,
             1.0 / 12);  // one attempt is six calls of two evaluations
 }
+// The same run with the right-hand side a lambda capturing the spring
+// constant, and a function object holding it (1, so that the states are the
+// plain function's bit for bit): the call through a reference to a callable
+// beside the plain function's.
+void BM_rkf_oscillator_lambda(benchmark::State& state) {
+  const Real k = 1;
+  auto f = [k](Real, vector x, int, vector dx) {
+    evaluations += 2;
+    dx[1] = x[2];
+    dx[2] = -k * x[1];
+  };
+  run_zemik(state, rkf_sampler, f, nullptr, 2, {1, 0}, span, osc_samples, osc_tol, 1.0 / 12);
+}
+struct spring_object {
+  Real k;
+  void operator()(Real, vector x, int, vector dx) const {
+    evaluations += 2;
+    dx[1] = x[2];
+    dx[2] = -k * x[1];
+  }
+};
+void BM_rkf_oscillator_object(benchmark::State& state) {
+  spring_object f{1};
+  run_zemik(state, rkf_sampler, f, nullptr, 2, {1, 0}, span, osc_samples, osc_tol, 1.0 / 12);
+}
 void BM_bsext_oscillator(benchmark::State& state) {
   run_zemik(state, bsext_sampler, oscillator, nullptr, 2, {1, 0}, span, osc_samples, osc_tol, 0);
 }
@@ -185,6 +210,8 @@ void BM_rkf0_detest(benchmark::State& state) {
 }
 
 BENCHMARK(BM_rkf_oscillator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_rkf_oscillator_lambda)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_rkf_oscillator_object)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_bsext_oscillator)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_stiff_robertson)->ArgName("user_jacobian")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_stiff_heat_lines)->ArgName("user_jacobian")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

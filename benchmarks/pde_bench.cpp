@@ -122,6 +122,21 @@ void run_bare(benchmark::State& state, float source, realfun2 g, bool division =
 }
 
 void BM_poisson_plate(benchmark::State& state) { run_poisson(state, load, nullptr); }
+// The plate's source as a lambda capturing the load, and as a function
+// object holding it: the same sweeps, the call through a reference to a
+// callable beside the plain function's.
+void BM_poisson_plate_lambda(benchmark::State& state) {
+  const Real pressure = 2000.0f / 15000.0f;
+  run_poisson(state, [pressure](Real, Real) { return pressure; }, nullptr);
+}
+struct load_object {
+  Real pressure;
+  Real operator()(Real, Real) const { return pressure; }
+};
+void BM_poisson_plate_object(benchmark::State& state) {
+  load_object f{2000.0f / 15000.0f};
+  run_poisson(state, f, nullptr);
+}
 void BM_bare_sor_plate(benchmark::State& state) { run_bare(state, load(0, 0), nullptr); }
 void BM_bare_sor_plate_reciprocal(benchmark::State& state) {
   run_bare(state, load(0, 0), nullptr, false);
@@ -131,6 +146,8 @@ void BM_bare_sor_laplace(benchmark::State& state) { run_bare(state, 0, harmonic)
 
 #define GRIDS Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_poisson_plate)->GRIDS;
+BENCHMARK(BM_poisson_plate_lambda)->GRIDS;
+BENCHMARK(BM_poisson_plate_object)->GRIDS;
 BENCHMARK(BM_bare_sor_plate)->GRIDS;
 BENCHMARK(BM_bare_sor_plate_reciprocal)->GRIDS;
 // Not 1000 x 1000: with boundary values of order 1 and alpha near 2, the

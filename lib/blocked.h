@@ -36,11 +36,23 @@ class block_matrix {
  public:
   block_matrix(int m, int n, bool zeroed) {
     const long long rows = m > 0 ? m : 0, cols = n > 0 ? n : 0;
-    rows_ = static_cast<vector*>(claim(static_cast<double>(rows) * sizeof(vector)));
-    if (rows_ == nullptr) return;
-    elements_ = static_cast<Real*>(
-        claim(static_cast<double>(rows) * static_cast<double>(cols) * sizeof(Real)));
-    if (elements_ == nullptr) return;
+    const double row_bytes = static_cast<double>(rows) * sizeof(vector);
+    rows_ = static_cast<vector*>(claim(row_bytes));
+    if (rows_ == nullptr) {
+      refuse(row_bytes);
+      return;
+    }
+    const double element_bytes =
+        static_cast<double>(rows) * static_cast<double>(cols) * sizeof(Real);
+    elements_ = static_cast<Real*>(claim(element_bytes));
+    if (elements_ == nullptr) {
+      // The row handles go back before the report: a handler that throws
+      // leaves this constructor unfinished, and no destructor would run.
+      release(rows_);
+      rows_ = nullptr;
+      refuse(element_bytes);
+      return;
+    }
     if (zeroed) std::memset(elements_, 0, static_cast<std::size_t>(rows * cols) * sizeof(Real));
     for (long long i = 0; i < rows; ++i) rows_[i] = vector(elements_ + i * cols);
   }
@@ -58,10 +70,9 @@ class block_matrix {
   // Sizes beyond 2^62 bytes (only from counts near INT_MAX squared) are
   // refused as no system could give them; below, the count is exact.
   static void* claim(double bytes) {
-    void* block = bytes < 0x1p62 ? allocate(static_cast<long long>(bytes)) : nullptr;
-    if (block == nullptr) reporterr(101, "mat", 0, static_cast<Real>(bytes), "");
-    return block;
+    return bytes < 0x1p62 ? allocate(static_cast<long long>(bytes)) : nullptr;
   }
+  static void refuse(double bytes) { reporterr(101, "mat", 0, static_cast<Real>(bytes), ""); }
   vector* rows_ = nullptr;
   Real* elements_ = nullptr;
 };

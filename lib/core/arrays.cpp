@@ -72,29 +72,40 @@ class complex_filler {
 // Sizes are counted in 64 bits, so that n + 1 characters of a string of the
 // largest width, or n elements of any type, are computed without overflow.
 template <class T>
-T* allocate_elements(long long n, const char* fname) {
-  const long long bytes = n * static_cast<long long>(sizeof(T));
-  void* block = detail::allocate(bytes);
-  if (block == nullptr) {
-    reporterr(101, fname, 0, static_cast<Real>(bytes), "");
-    return nullptr;
-  }
+long long bytes_of(long long n) {
+  return n * static_cast<long long>(sizeof(T));
+}
+
+// A block of n value-initialised elements, or null when it cannot be had.
+template <class T>
+T* new_elements(long long n) {
+  void* block = detail::allocate(bytes_of<T>(n));
+  if (block == nullptr) return nullptr;
   T* first = static_cast<T*>(block);
   for (long long i = 0; i < n; ++i) new (first + i) T{};
   return first;
 }
 
+template <class T>
+T* allocate_elements(long long n, const char* fname) {
+  T* first = new_elements<T>(n);
+  if (first == nullptr) reporterr(101, fname, 0, static_cast<Real>(bytes_of<T>(n)), "");
+  return first;
+}
+
 // A block of m row handles, each row a separate block of n elements. When a
-// row cannot be had, the rows already made and the block are released.
+// row cannot be had, the rows already made and the block are released before
+// the report, so that nothing is lost if the report's handler throws.
 template <class Row>
 handle<Row> allocate_rows(int m, int n, const char* fname) {
   Row* rows = allocate_elements<Row>(m, fname);
   if (rows == nullptr) return {};
   using Element = std::remove_reference_t<decltype(std::declval<Row>()[1])>;
   for (int i = 0; i < m; ++i) {
-    Element* row = allocate_elements<Element>(n, fname);
+    Element* row = new_elements<Element>(n);
     if (row == nullptr) {
       detail::discard_rows(handle<Row>(rows), i);
+      reporterr(101, fname, 0, static_cast<Real>(bytes_of<Element>(n)), "");
       return {};
     }
     rows[i] = Row(row);
@@ -150,10 +161,12 @@ svector svec(int m, int n, const char* text) {
   // negative width, a string that could still be had holds just the NUL.
   const int width = n > 0 ? n : 0;
   for (int i = 0; i < m; ++i) {
-    char* s = allocate_elements<char>(static_cast<long long>(n) + 1, "svec");
+    const long long length = static_cast<long long>(n) + 1;
+    char* s = new_elements<char>(length);
     if (s == nullptr) {
       for (int k = 0; k < i; ++k) detail::release(strings[k]);
       detail::release(strings);
+      reporterr(101, "svec", 0, static_cast<Real>(bytes_of<char>(length)), "");
       return {};
     }
     std::memset(s, ' ', static_cast<std::size_t>(width));

@@ -1,8 +1,10 @@
-// The error reporter with its table of codes and messages, and the range
-// check; both ask the user at the console.
+// The error reporter with its table of codes and messages, the console
+// dialogue that is its default handler, and the range check.
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "zemik.h"
 
@@ -49,19 +51,35 @@ const message* find_message(int code) {
   return nullptr;
 }
 
-void print_message(int code, int argno, Real value, const char* file) {
+// Appends to out what printf would write for format and its arguments.
+template <class... Args>
+void append(std::string& out, const char* format, Args... args) {
+  const int length = std::snprintf(nullptr, 0, format, args...);
+  if (length <= 0) return;
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(length) + 1);
+  std::snprintf(&out[start], static_cast<std::size_t>(length) + 1, format, args...);
+  out.resize(start + static_cast<std::size_t>(length));
+}
+
+// The report as the console shows it before the prompt: the banner naming
+// the code and the routine, then the code's message.
+std::string report_text(int code, const char* fname, int argno, Real value, const char* file) {
+  std::string text;
+  append(text, "\n*** ZEMIK error %i in function %s.\n    ", code, fname);
   const message* m = find_message(code);
   if (m == nullptr) {
-    std::printf("\nUndocumented ZEMIK error?\n");
-    return;
+    text += "\nUndocumented ZEMIK error?\n";
+    return text;
   }
   switch (m->uses) {
-    case fills::none: std::fputs(m->text, stdout); break;
-    case fills::argno: std::printf(m->text, argno); break;
-    case fills::value: std::printf(m->text, static_cast<double>(value)); break;
-    case fills::argno_value: std::printf(m->text, argno, static_cast<double>(value)); break;
-    case fills::file: std::printf(m->text, file != nullptr ? file : ""); break;
+    case fills::none: text += m->text; break;
+    case fills::argno: append(text, m->text, argno); break;
+    case fills::value: append(text, m->text, static_cast<double>(value)); break;
+    case fills::argno_value: append(text, m->text, argno, static_cast<double>(value)); break;
+    case fills::file: append(text, m->text, file); break;
   }
+  return text;
 }
 
 // Reads one character of console input, after showing what was printed.
@@ -70,21 +88,37 @@ int read_key() {
   return std::getchar();
 }
 
+std::atomic<errhandler> installed{nullptr};
+
 }  // namespace
 
-void reporterr(int code, const char* fname, int argno, Real value, const char* file) {
-  std::printf("\n*** ZEMIK error %i in function %s.\n    ", code, fname);
-  print_message(code, argno, value, file);
+erraction errconsole(const errreport& report) {
+  std::fputs(report.text, stdout);
   std::printf("\nEnter x to exit, or c to continue ... ");
   // Single characters, not lines: the rest of the line stays unread. The end
   // of input counts as x, since nobody confirmed going on.
   for (;;) {
     int key = read_key();
-    if (key == EOF) std::exit(1);
+    if (key == EOF) return errexit;
     key = std::toupper(key);
-    if (key == 'X') std::exit(1);
-    if (key == 'C') return;
+    if (key == 'X') return errexit;
+    if (key == 'C') return errcontinue;
   }
+}
+
+errhandler seterrhandler(errhandler handler) { return installed.exchange(handler); }
+
+errhandler geterrhandler() { return installed.load(); }
+
+void reporterr(int code, const char* fname, int argno, Real value, const char* file) {
+  if (fname == nullptr) fname = "";
+  if (file == nullptr) file = "";
+  const std::string text = report_text(code, fname, argno, value, file);
+  const errhandler handler = installed.load();
+  const errreport report{code, fname, argno, value, file, text.c_str()};
+  if ((handler != nullptr ? handler : errconsole)(report) == errcontinue) return;
+  std::fflush(stdout);
+  std::exit(1);
 }
 
 Real checkrange(Real x, Real lo, Real hi, int argno, const char* fname) {

@@ -94,7 +94,9 @@ void fir(realfun A, int m, vector b) {
   const Real step = 1 / static_cast<Real>(99);
   Real sum = 0;
   for (int k = 0; k < 100; ++k) sum = sum + A(static_cast<Real>(k) * step);
-  b[m + 1] = sum / 100;
+  // Written with the others at the end: b stays untouched when the work
+  // space cannot be had.
+  const Real centre = sum / 100;
   // A at the 101 nodes of the coarse rule, once for every coefficient; the
   // coefficients beyond coarse_last on their fine grid.
   Real coarse[101];
@@ -105,6 +107,7 @@ void fir(realfun A, int m, vector b) {
   }
   detail::owned<vector> fine(m > coarse_last ? m : 1);
   if (!fine || (m > coarse_last && !fine_coefficients(A, m, fine))) return;
+  b[m + 1] = centre;
   // The other coefficients weighted by the Hamming window, symmetric about
   // the centre, which gives the filter a linear phase.
   for (int i = 1; i <= m; ++i) {

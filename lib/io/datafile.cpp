@@ -62,7 +62,8 @@ void put_element(std::FILE* f, complex z) {
 template <class T>
 void put_vector(handle<T> v, int n, const char* s, const char* file, int mode, const char* fname) {
   const std::string name = detail::completed_name(file);
-  std::FILE* f = detail::open_output(name.c_str(), mode, fname, name.c_str());
+  detail::output_file out(name.c_str(), mode, fname, name.c_str());
+  std::FILE* f = out.get();
   if (f == nullptr) return;
   const bool bad = detail::bad_count(n, 1, fname, 3);
   std::fprintf(f, "%i;\n%s = [\n", n, s);
@@ -73,7 +74,7 @@ void put_vector(handle<T> v, int n, const char* s, const char* file, int mode, c
     }
     std::fputs("];\n", f);
   }
-  detail::close_output(f, fname, name.c_str());
+  out.close();
 }
 
 // One line per row, broken after every 7th element when more follow.
@@ -81,7 +82,8 @@ template <class Row>
 void put_matrix(handle<Row> A, int m, int n, const char* s, const char* file, int mode,
                 const char* fname) {
   const std::string name = detail::completed_name(file);
-  std::FILE* f = detail::open_output(name.c_str(), mode, fname, name.c_str());
+  detail::output_file out(name.c_str(), mode, fname, name.c_str());
+  std::FILE* f = out.get();
   if (f == nullptr) return;
   const bool bad_m = detail::bad_count(m, 1, fname, 3);
   const bool bad_n = detail::bad_count(n, 1, fname, 4);
@@ -95,7 +97,7 @@ void put_matrix(handle<Row> A, int m, int n, const char* s, const char* file, in
     }
     std::fputs("];\n", f);
   }
-  detail::close_output(f, fname, name.c_str());
+  out.close();
 }
 
 // ------------------------------------------------------------- reading
@@ -285,6 +287,34 @@ cvector new_vector(int n, complex) { return cvec(n, ""); }
 matrix new_matrix(int m, int n, Real) { return mat(m, n, ""); }
 cmatrix new_matrix(int m, int n, complex) { return cmat(m, n, ""); }
 
+// The array a reader is filling: released if a report's handler throws on
+// the way, handed to the caller by give().
+template <class H>
+class filling {
+ public:
+  filling(H h, int rows) : h_(h), rows_(rows) {}
+  ~filling() { drop(h_, rows_); }
+  filling(const filling&) = delete;
+  filling& operator=(const filling&) = delete;
+
+  explicit operator bool() const { return static_cast<bool>(h_); }
+  H get() const { return h_; }
+  H give() {
+    const H h = h_;
+    h_ = H();
+    return h;
+  }
+
+ private:
+  template <class T>
+  static void drop(handle<T> v, int) { detail::release(v.data()); }
+  template <class T>
+  static void drop(handle<handle<T>> A, int m) { detail::discard_rows(A, m); }
+
+  H h_;
+  int rows_;
+};
+
 template <class T>
 handle<T> get_vector(std::FILE* f, int* n, const char* fname) {
   *n = 0;
@@ -308,19 +338,21 @@ handle<T> get_vector(std::FILE* f, int* n, const char* fname) {
   }
   std::vector<T> arrived;
   if (b == belief::unproven && !read_arriving(f, count, 0, fname, arrived)) return {};
-  handle<T> v = new_vector(count, T{});
-  if (!v) return v;
-  *n = count;
+  filling<handle<T>> v(new_vector(count, T{}), 0);
+  if (!v) return {};
+  const handle<T> out = v.get();
   if (b == belief::unproven) {
-    std::copy(arrived.begin(), arrived.end(), v.data());
+    std::copy(arrived.begin(), arrived.end(), out.data());
   } else if (const long long missing = read_elements<T>(
-                 f, count, 0, [&](long long k, T x) { v[static_cast<int>(k)] = x; })) {
+                 f, count, 0, [&](long long k, T x) { out[static_cast<int>(k)] = x; })) {
     report_damage(f, fname, missing);
-    return v;
+    *n = count;
+    return v.give();
   }
   skip_line(f);  // the rest of the last element's line
   skip_line(f);  // "];"
-  return v;
+  *n = count;
+  return v.give();
 }
 
 template <class T>
@@ -356,10 +388,9 @@ handle<handle<T>> get_matrix(std::FILE* f, int* m, int* n, const char* fname) {
   }
   std::vector<T> arrived;
   if (b == belief::unproven && !read_arriving(f, elements, cols, fname, arrived)) return {};
-  handle<handle<T>> A = new_matrix(rows, cols, T{});
-  if (!A) return A;
-  *m = rows;
-  *n = cols;
+  filling<handle<handle<T>>> held(new_matrix(rows, cols, T{}), rows);
+  if (!held) return {};
+  const handle<handle<T>> A = held.get();
   auto put = [&](long long k, T x) {
     A[static_cast<int>((k - 1) / cols) + 1][static_cast<int>((k - 1) % cols) + 1] = x;
   };
@@ -367,10 +398,14 @@ handle<handle<T>> get_matrix(std::FILE* f, int* m, int* n, const char* fname) {
     for (long long k = 1; k <= elements; ++k) put(k, arrived[static_cast<std::size_t>(k - 1)]);
   } else if (const long long missing = read_elements<T>(f, elements, cols, put)) {
     report_damage(f, fname, missing);
-    return A;
+    *m = rows;
+    *n = cols;
+    return held.give();
   }
   skip_line(f);  // "];"
-  return A;
+  *m = rows;
+  *n = cols;
+  return held.give();
 }
 
 // Reads one piece of a text line into piece: at most limit characters, up
@@ -452,7 +487,12 @@ svector getsvec(std::FILE* f, int* m, int* n) {
   return S;
 }
 
+// A null stream is reported as the readers report it, rather than read.
 int skipcomm(std::FILE* f, char c, char* buf) {
+  if (f == nullptr) {
+    reporterr(103, "skipcomm", 0, 0, "");
+    return -1;
+  }
   const int lines = skip_comments(f, c, buf);
   if (lines < 0) read_failed(f, "skipcomm");
   return lines;

@@ -84,8 +84,6 @@ struct complex_kind {
 
 matrix new_matrix(int m, int n, matrix) { return mat(m, n, ""); }
 cmatrix new_matrix(int m, int n, cmatrix) { return cmat(m, n, ""); }
-void free_matrix(matrix A, int m) { freemat(A, m); }
-void free_matrix(cmatrix Z, int m) { freecmat(Z, m); }
 
 // Characters, not bytes, of a UTF-8 text: continuation bytes do not count.
 int characters(const char* s) {
@@ -167,17 +165,12 @@ template <class Kind>
 void list_table(std::FILE* f, const char* s, typename Kind::matrix_type A, int m, int n, int flag) {
   const int R = flag != 0 ? n : m;
   const int K = flag != 0 ? m : n;
-  auto W = new_matrix(R, K, A);
-  if (R < 1 || K < 1) {
-    detail::discard_rows(W, R);
-    return;
-  }
-  if (!W) return;
+  const detail::owned<typename Kind::matrix_type> W(new_matrix(R, K, A), R);
+  if (R < 1 || K < 1 || !W) return;
   for (int i = 1; i <= m; ++i)
     for (int j = 1; j <= n; ++j) (flag != 0 ? W[j][i] : W[i][j]) = A[i][j];
   table<Kind>(f, s, W, R, K);
   std::fflush(f);
-  free_matrix(W, R);
 }
 
 // ------------------------------------------------------ saving, printing
@@ -290,22 +283,22 @@ typename Kind::matrix_type column(V v, int n) {
   return A;
 }
 
+// The column is released however the display ends: a save or print whose
+// report's handler throws leaves nothing behind.
 template <class Kind, class V>
 void show_column(const char* s, V v, int n, int flag, std::string& name) {
-  auto A = column<Kind>(v, n);
+  const detail::owned<typename Kind::matrix_type> A(column<Kind>(v, n), n);
   if (!A) return;
   show<Kind>(s, A, n, 1, flag, name);
-  free_matrix(A, n);
 }
 
 template <class Kind, class V>
 void list_column(const char* s, V v, int n, int flag) {
   std::FILE* f = openprn();
   if (f == nullptr) return;
-  auto A = column<Kind>(v, n);
+  const detail::owned<typename Kind::matrix_type> A(column<Kind>(v, n), n);
   if (!A) return;
   list_table<Kind>(f, s, A, n, 1, flag);
-  free_matrix(A, n);
 }
 
 }  // namespace

@@ -243,7 +243,10 @@ void heat2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
     }
 
     // Second half step, implicit in x: one system down each column j, all
-    // columns solved together row by row, into U.
+    // columns solved together row by row, into U. The systems' reports come
+    // before U is touched, so that a handler that throws at one leaves U at
+    // the last whole step.
+    for (long long j = 1; j <= p; ++j) detail::bad_count(n, 3, "trisub", 3);
     for (long long i = 1; i <= n; ++i) {
       const Real* w = W[i].data();
       Real* u = U[i].data();
@@ -259,7 +262,6 @@ void heat2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
       U[1][j] = U[1][j] + lx * west_new[j];
       U[n][j] = U[n][j] + lx * east_new[j];
     }
-    for (long long j = 1; j <= p; ++j) detail::bad_count(n, 3, "trisub", 3);
     substitute_columns(Fx, U, n, p);
   }
 }
