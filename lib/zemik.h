@@ -2520,14 +2520,18 @@ void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
 /// freqrsp may share storage with their inputs. Twiddle tables are kept
 /// between calls (for the few lengths used last, safe for concurrent calls);
 /// a butterfly forms its twiddle product from four single-precision products;
-/// real signals are transformed as complex signals of half the length.
+/// real signals are transformed as complex signals of half the length, the
+/// forward split into lines formed in single precision with fused
+/// multiply-adds, the inverse one in double.
 /// spectra (and freqrsp) form a line's magnitude as the root of re^2 + im^2
 /// in double (the squares exact), rounded to a Real once: the correctly
 /// rounded modulus but for rare one-ulp cases; a line with an infinite part
-/// has an infinite magnitude. The phase is atan2 formed in double from a
-/// polynomial arc tangent on [0, 1] (the smaller part over the larger; pi/2
-/// and pi fix-ups by octant), rounded once: within two ulps of the correctly
-/// rounded phase, 0 and pi exact on the real axis. With or without AVX2 the
+/// has an infinite magnitude. The phase is atan2 formed in single precision
+/// from a polynomial arc tangent on [0, 1] by fused multiply-adds (the
+/// smaller part over the larger, the quotient's remainder added; pi/2 and pi
+/// fix-ups by octant with two-part constants): within two ulps of the
+/// correctly rounded phase, 0 and pi exact on the real axis. With or without
+/// AVX2 (and FMA) the
 /// results are the same bits. lms reports a NaN mu as it reports a mu <= 0
 /// and, continued, leaves the weights unchanged (the error is still returned).
 /// crosscor gives 0 at every lag when a signal has zero energy; a NaN sample

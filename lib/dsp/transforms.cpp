@@ -177,6 +177,13 @@ bool use_avx2() {
   static const bool has = __builtin_cpu_supports("avx2") != 0;
   return has && !detail::dft_portable_only;
 }
+
+// The kernels of the forward split and of the spectral lines also use fused
+// multiply-adds.
+bool use_avx2_fma() {
+  static const bool has = __builtin_cpu_supports("fma") != 0;
+  return has && use_avx2();
+}
 #endif
 
 using stage_fn = void (*)(complex*, int, int, const complex*);
@@ -462,6 +469,28 @@ std::shared_ptr<const double> split_table(int n) {
   return typed<double>(tables().keep(key, table_cache::table(w, release_table)));
 }
 
+// The halved split twiddles of the forward real transform in single
+// precision: cos(k theta) / 2 for k = 0..n/4, then sin(k theta) / 2, from
+// the doubles of split_table, each rounded to a Real once (halving is exact).
+std::shared_ptr<const Real> half_split_table(int n) {
+  const table_key key{n, 2};
+  if (auto t = tables().find(key)) return typed<Real>(t);
+  const auto w = split_table(n);
+  if (!w) return nullptr;
+  const int count = n / 4 + 1;
+  const long long bytes = 2LL * count * static_cast<long long>(sizeof(Real));
+  auto* c = static_cast<Real*>(detail::allocate(bytes));
+  if (c == nullptr) {
+    reporterr(101, "cvec", 0, static_cast<Real>(bytes), "");
+    return nullptr;
+  }
+  for (int k = 0; k < count; ++k) {
+    c[k] = to_real(w.get()[2 * k] / 2);
+    c[count + k] = to_real(w.get()[2 * k + 1] / 2);
+  }
+  return typed<Real>(tables().keep(key, table_cache::table(c, release_table)));
+}
+
 // The stage twiddles of dft_twiddles for n and dir, made once and shared by
 // later calls; null, after the allocator's report, when they could not be had.
 std::shared_ptr<const complex> stage_table(int n, int dir) {
@@ -474,37 +503,82 @@ std::shared_ptr<const complex> stage_table(int n, int dir) {
       tables().keep(key, table_cache::table(tw.data(), release_table)));
 }
 
+// The line k of the forward split and its partner h - k (X addressed from
+// 0), in single precision with the halved twiddles c + i s: with
+// P + i M = 2E(k) and S + i D = 2O(k), (c + i s)(S + i D) = w^k O(k) = tr +
+// i ti, each part a product and a fused multiply-add, and X(k) = E + w^k O,
+// X(h - k) = conj(E - w^k O), each part one fused multiply-add (P/2 exact in
+// it).
+inline void split_line(complex* X, int h, int k, Real c, Real s) {
+  const complex a = X[k], b = X[h - k];
+  const Real P = a.re + b.re, M = a.im - b.im, S = a.im + b.im, D = b.re - a.re;
+  const Real tr = std::fma(c, S, -(s * D)), ti = std::fma(c, D, s * S);
+  X[k] = {std::fma(P, Real(0.5), tr), std::fma(M, Real(0.5), ti)};
+  if (k != h - k) X[h - k] = {std::fma(P, Real(0.5), -tr), std::fma(-M, Real(0.5), ti)};
+}
+
 #ifdef ZEMIK_DFT_AVX2
-// The split steps of the real transforms for the lines k and k + 1 with
-// their partners h - k and h - k - 1 at once, while these four are distinct;
-// the operations of the scalar steps in forward_of_real and inverse_to_real
-// on the same doubles (halving is exact either way; a - b is -(b - a)).
-// Returns the first k left to the scalar step. X is addressed from 0.
+// Eight lines X[k..k+7] as their real and imaginary parts in line order.
+__attribute__((target("avx2"))) inline void load_lines(const complex* X, __m256* re, __m256* im) {
+  const __m256 v0 = _mm256_loadu_ps(&X[0].re), v1 = _mm256_loadu_ps(&X[4].re);
+  // The shuffles leave the lines in the order 0 1 4 5 2 3 6 7; the
+  // permutation of pairs puts them back.
+  *re = _mm256_castpd_ps(
+      _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(v0, v1, 0x88)), 0xD8));
+  *im = _mm256_castpd_ps(
+      _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(v0, v1, 0xDD)), 0xD8));
+}
+
+// The inverse of load_lines.
+__attribute__((target("avx2"))) inline void store_lines(complex* X, __m256 re, __m256 im) {
+  // The lines 0 1 4 5 and 2 3 6 7, each part after part.
+  const __m256 lo = _mm256_unpacklo_ps(re, im), hi = _mm256_unpackhi_ps(re, im);
+  _mm256_storeu_ps(&X[0].re, _mm256_permute2f128_ps(lo, hi, 0x20));
+  _mm256_storeu_ps(&X[4].re, _mm256_permute2f128_ps(lo, hi, 0x31));
+}
+
+// The eight values in reverse order.
+__attribute__((target("avx2"))) inline __m256 reversed(__m256 v) {
+  return _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+}
+
+// split_line for the lines k..k+7 with their partners h-k..h-k-7 at once,
+// while these sixteen are distinct, and then for the lines left; c and s
+// are the halved twiddles. Returns the first k past them. X is addressed
+// from 0.
+__attribute__((target("avx2,fma"))) int split_forward_avx2(complex* X, int h, const Real* c,
+                                                            const Real* s) {
+  const __m256 half = _mm256_set1_ps(0.5f);
+  int k = 1;
+  for (; 2 * k + 14 < h; k += 8) {
+    __m256 ar, ai, br, bi;
+    load_lines(X + k, &ar, &ai);
+    load_lines(X + h - k - 7, &br, &bi);
+    br = reversed(br);
+    bi = reversed(bi);
+    const __m256 P = _mm256_add_ps(ar, br), M = _mm256_sub_ps(ai, bi);
+    const __m256 S = _mm256_add_ps(ai, bi), D = _mm256_sub_ps(br, ar);
+    const __m256 wr = _mm256_loadu_ps(c + k), wi = _mm256_loadu_ps(s + k);
+    const __m256 tr = _mm256_fmsub_ps(wr, S, _mm256_mul_ps(wi, D));
+    const __m256 ti = _mm256_fmadd_ps(wr, D, _mm256_mul_ps(wi, S));
+    store_lines(X + k, _mm256_fmadd_ps(P, half, tr), _mm256_fmadd_ps(M, half, ti));
+    store_lines(X + h - k - 7, reversed(_mm256_fmsub_ps(P, half, tr)),
+                reversed(_mm256_fnmadd_ps(M, half, ti)));
+  }
+  // The lines left, here where the fused multiply-adds are instructions.
+  for (; 2 * k <= h; ++k) split_line(X, h, k, c[k], s[k]);
+  return k;
+}
+
+// The split step of the inverse real transform for the lines k and k + 1
+// with their partners h - k and h - k - 1 at once, while these four are
+// distinct; the operations of the scalar step in inverse_to_real on the
+// same doubles (halving is exact either way; a - b is -(b - a)). Returns the
+// first k left to the scalar step. X is addressed from 0.
 
 __attribute__((target("avx2"))) inline __m256d partner_pair(const complex* p) {
   // The lines p[0], p[1] in double, in the order p[1], p[0].
   return _mm256_permute4x64_pd(_mm256_cvtps_pd(_mm_loadu_ps(&p[0].re)), 0x4E);
-}
-
-__attribute__((target("avx2"))) int split_forward_avx2(complex* X, int h, const double* u) {
-  const __m256d half = _mm256_set1_pd(0.5), odd_sign = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
-  int k = 1;
-  for (; 2 * (k + 1) < h; k += 2) {
-    const __m256d a = _mm256_cvtps_pd(_mm_loadu_ps(&X[k].re));
-    const __m256d b = partner_pair(X + h - k - 1);
-    const __m256d p = _mm256_add_pd(a, b), m = _mm256_sub_pd(a, b);
-    const __m256d e = _mm256_mul_pd(_mm256_blend_pd(p, m, 0xA), half);  // er ei
-    // ore oim = (ai + bi) / 2, -(ar - br) / 2
-    const __m256d o = _mm256_xor_pd(
-        _mm256_mul_pd(_mm256_permute_pd(_mm256_blend_pd(m, p, 0xA), 0x5), half), odd_sign);
-    const __m256d w = _mm256_loadu_pd(u + 2 * k);
-    const __m256d t = _mm256_addsub_pd(_mm256_mul_pd(o, _mm256_movedup_pd(w)),
-                                       _mm256_mul_pd(_mm256_permute_pd(o, 0x5), _mm256_permute_pd(w, 0xF)));
-    _mm_storeu_ps(&X[k].re, _mm256_cvtpd_ps(_mm256_add_pd(e, t)));
-    const __m256d d = _mm256_xor_pd(_mm256_sub_pd(e, t), odd_sign);  // er - tr, ti - ei
-    _mm_storeu_ps(&X[h - k - 1].re, _mm256_cvtpd_ps(_mm256_permute4x64_pd(d, 0x4E)));
-  }
-  return k;
 }
 
 __attribute__((target("avx2"))) int split_inverse_avx2(complex* X, int h, const double* u) {
@@ -532,90 +606,149 @@ __attribute__((target("avx2"))) int split_inverse_avx2(complex* X, int h, const 
 }
 #endif
 
-// The first line left to the scalar split step: 1, or past the lines that
-// the vector kernel took.
-int split_vector(complex* X, int h, const double* u, bool forward) {
+// The first line left to the scalar split step of the inverse: 1, or past
+// the lines that the vector kernel took.
+int split_inverse_vector(complex* X, int h, const double* u) {
 #ifdef ZEMIK_DFT_AVX2
-  if (use_avx2()) return forward ? split_forward_avx2(X, h, u) : split_inverse_avx2(X, h, u);
+  if (use_avx2()) return split_inverse_avx2(X, h, u);
 #endif
   (void)X;
   (void)h;
   (void)u;
-  (void)forward;
   return 1;
 }
 
 // ---------------------------------------------------- magnitude and phase
-// The modulus and argument of a line in double from its Real parts, each
-// rounded to a Real once. The vector kernel takes four lines at a time with
-// the same double operations in the same order, so both give the same bits.
-
-constexpr double huge_d = HUGE_VAL;
-constexpr double pi_d = 3.141592653589793, half_pi_d = 1.5707963267948966;
+// The modulus of a line in double from its Real parts, rounded to a Real
+// once; the argument in single precision with fused multiply-adds, each of
+// which rounds once. The vector kernel takes eight lines at a time with the
+// same operations in the same order, so both give the same bits.
 
 // arctan t = t + t s q(s), s = t^2, for 0 <= t <= 1: q interpolates
-// (arctan t / t - 1) / s at the Chebyshev points of s in [0, 1]; the
-// relative error of the sum is below 3e-10, far below half an ulp of a Real.
-constexpr int atan_terms = 11;
-constexpr double atan_q[atan_terms] = {
-    -0.33333333293301176,  0.19999990275947294,   -0.14285317963907634, 0.11104706788646862,
-    -0.09036742342083165,  0.074174969643368463,  -0.057607160831967992, 0.038327445983900504,
-    -0.019261081323397988, 0.0062072545340504156, -0.00093629947199954961};
+// (arctan t / t - 1) / s at the Chebyshev points of s in [0, 1]; with the
+// coefficients rounded to Reals the relative error of the sum is below
+// 2.5e-8, 0.41 of 2^-24 (1.7e-9 before their rounding).
+constexpr int atan_terms = 10;
+constexpr Real atan_q[atan_terms] = {
+    -0.33333333081070904f, 0.1999994932105057f,    -0.14284003793473787f, 0.11088261620163752f,
+    -0.089318267443492416f, 0.070319141731590429f, -0.04896051292576406f, 0.026305000160119791f,
+    -0.009144629308224456f, 0.0014886918479475098f};
+
+// pi/2 and pi as the Real nearest them and the remainder. c - r is formed as
+// hi - (r - lo): r - lo loses at most half an ulp of r, and the result,
+// larger than r, is rounded once; near the real axis, where r is tiny, this
+// is the correctly rounded pi - r, as it must be for the sign of a phase
+// near -pi.
+constexpr Real half_pi_hi = 1.5707964f, half_pi_lo = -4.37113900e-8f;
+constexpr Real pi_hi = 3.1415927f, pi_lo = -8.74227800e-8f;
 
 // atan2(im, re) in (-pi, pi] from ax = |re| and ay = |im|: the arc tangent
 // of t = min / max in [0, 1] (1 when they are equal, also when both are
 // infinite), then pi/2 - that above the diagonal, pi - that left of the
 // imaginary axis, and the sign of im.
-inline double line_angle(double re, double im, double ax, double ay) {
-  const double mx = ax > ay ? ax : ay, mn = ax < ay ? ax : ay;
-  const double t = mn == mx ? 1.0 : mn / mx;
-  const double s = t * t;
-  double q = atan_q[atan_terms - 1];
-  for (int k = atan_terms - 2; k >= 0; --k) q = q * s + atan_q[k];
-  double r = t + t * (s * q);
-  if (ay > ax) r = half_pi_d - r;
-  if (re < 0) r = pi_d - r;
+// The rounding of the quotient would cost up to 0.8 ulp of the arc tangent
+// (where that lies a binade below t), so its remainder e = min - t max,
+// exact by a fused multiply-add, enters as arctan(t + e/max) = arctan t +
+// e / (max (1 + t^2)) and the sum is rounded once; where the remainder is
+// not a number (infinite parts) it is left out.
+inline Real line_angle(Real re, Real im, Real ax, Real ay) {
+  const Real mx = ax > ay ? ax : ay, mn = ax < ay ? ax : ay;
+  const Real t = mn == mx ? Real(1) : mn / mx;
+  const Real s = t * t;
+  Real q = atan_q[atan_terms - 1];
+  for (int k = atan_terms - 2; k >= 0; --k) q = std::fma(q, s, atan_q[k]);
+  Real c = std::fma(-t, mx, mn) / std::fma(mx, s, mx);
+  if (mn == mx || c != c) c = 0;
+  Real r = t + std::fma(t * s, q, c);
+  if (ay > ax) r = half_pi_hi - (r - half_pi_lo);
+  if (re < 0) r = pi_hi - (r - pi_lo);
   return std::copysign(r, im);
 }
 
-#ifdef ZEMIK_DFT_AVX2
-// spectral_line for the lines X[0..count-1], four at a time; returns the
-// first line left to the scalar step.
-__attribute__((target("avx2"))) int spectral_lines_avx2(const complex* X, int count, Real small,
-                                                         Real* A, Real* phi) {
-  const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-  const __m256d sign = _mm256_set1_pd(-0.0), inf = _mm256_set1_pd(huge_d);
-  const __m256d one = _mm256_set1_pd(1.0), zero = _mm256_setzero_pd();
-  const __m256d half_pi = _mm256_set1_pd(half_pi_d), pi2 = _mm256_set1_pd(pi_d);
-  const __m128 lim = _mm_set1_ps(small), pi_r = _mm_set1_ps(pi), minus_pi = _mm_set1_ps(-pi);
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m256 v = _mm256_permutevar8x32_ps(_mm256_loadu_ps(&X[i].re), split);
-    const __m256d re = _mm256_cvtps_pd(_mm256_castps256_ps128(v));
-    const __m256d im = _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1));
-    const __m256d ax = _mm256_andnot_pd(sign, re), ay = _mm256_andnot_pd(sign, im);
-    __m256d m = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(re, re), _mm256_mul_pd(im, im)));
-    const __m256d infinite =
-        _mm256_or_pd(_mm256_cmp_pd(ax, inf, _CMP_EQ_OQ), _mm256_cmp_pd(ay, inf, _CMP_EQ_OQ));
-    m = _mm256_blendv_pd(m, inf, infinite);
-    const __m128 mag = _mm256_cvtpd_ps(m);
-    _mm_storeu_ps(A + i, mag);
-    // The phase, as line_angle forms it.
-    const __m256d mx = _mm256_max_pd(ax, ay), mn = _mm256_min_pd(ax, ay);
-    const __m256d t = _mm256_blendv_pd(_mm256_div_pd(mn, mx), one, _mm256_cmp_pd(mn, mx, _CMP_EQ_OQ));
-    const __m256d s = _mm256_mul_pd(t, t);
-    __m256d q = _mm256_set1_pd(atan_q[atan_terms - 1]);
-    for (int k = atan_terms - 2; k >= 0; --k)
-      q = _mm256_add_pd(_mm256_mul_pd(q, s), _mm256_set1_pd(atan_q[k]));
-    __m256d r = _mm256_add_pd(t, _mm256_mul_pd(t, _mm256_mul_pd(s, q)));
-    r = _mm256_blendv_pd(r, _mm256_sub_pd(half_pi, r), _mm256_cmp_pd(ay, ax, _CMP_GT_OQ));
-    r = _mm256_blendv_pd(r, _mm256_sub_pd(pi2, r), _mm256_cmp_pd(re, zero, _CMP_LT_OQ));
-    r = _mm256_or_pd(r, _mm256_and_pd(im, sign));  // r >= 0 here: the sign of im
-    __m128 p = _mm256_cvtpd_ps(r);
-    p = _mm_blendv_ps(p, pi_r, _mm_cmpeq_ps(p, minus_pi));
-    p = _mm_and_ps(p, _mm_cmpgt_ps(mag, lim));
-    _mm_storeu_ps(phi + i, p);
+// The magnitude and phase of one line (spectral_line).
+inline void line(complex z, Real small, Real* mag, Real* phase) {
+  const double re = to_double(z.re), im = to_double(z.im);
+  const Real ax = std::fabs(z.re), ay = std::fabs(z.im);
+  // The squares of Reals are exact in double and so is their sum but for one
+  // rounding far below a Real's; the root is rounded to a Real once. An
+  // infinite part makes the modulus infinite, whatever the other part.
+  *mag = ax == HUGE_VALF || ay == HUGE_VALF ? HUGE_VALF : to_real(std::sqrt(re * re + im * im));
+  if (*mag > small) {
+    // A phase of -pi (the negative real axis with a negative zero imaginary
+    // part) is pi.
+    const Real p = line_angle(z.re, z.im, ax, ay);
+    *phase = p == -pi ? pi : p;
+  } else {
+    *phase = 0;
   }
+}
+
+#ifdef ZEMIK_DFT_AVX2
+// line where the fused multiply-adds are instructions rather than calls.
+__attribute__((target("avx2,fma"))) void line_with_fma(complex z, Real small, Real* mag,
+                                                       Real* phase) {
+  line(z, small, mag, phase);
+}
+#endif
+
+#ifdef ZEMIK_DFT_AVX2
+// The moduli of eight lines from their real and imaginary parts: the sum of
+// the squares in double and its root, rounded to Reals.
+__attribute__((target("avx2,fma"))) inline __m256 line_moduli(__m256 re, __m256 im) {
+  const __m256d re_lo = _mm256_cvtps_pd(_mm256_castps256_ps128(re));
+  const __m256d re_hi = _mm256_cvtps_pd(_mm256_extractf128_ps(re, 1));
+  const __m256d im_lo = _mm256_cvtps_pd(_mm256_castps256_ps128(im));
+  const __m256d im_hi = _mm256_cvtps_pd(_mm256_extractf128_ps(im, 1));
+  const __m256d lo =
+      _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(re_lo, re_lo), _mm256_mul_pd(im_lo, im_lo)));
+  const __m256d hi =
+      _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(re_hi, re_hi), _mm256_mul_pd(im_hi, im_hi)));
+  return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi),
+                              1);
+}
+
+// line_angle of eight lines.
+__attribute__((target("avx2,fma"))) inline __m256 line_angles(__m256 re, __m256 im, __m256 ax,
+                                                               __m256 ay) {
+  const __m256 mx = _mm256_max_ps(ax, ay), mn = _mm256_min_ps(ax, ay);
+  const __m256 equal = _mm256_cmp_ps(mn, mx, _CMP_EQ_OQ);
+  const __m256 t = _mm256_blendv_ps(_mm256_div_ps(mn, mx), _mm256_set1_ps(1), equal);
+  const __m256 s = _mm256_mul_ps(t, t);
+  __m256 q = _mm256_set1_ps(atan_q[atan_terms - 1]);
+  for (int k = atan_terms - 2; k >= 0; --k) q = _mm256_fmadd_ps(q, s, _mm256_set1_ps(atan_q[k]));
+  __m256 c = _mm256_div_ps(_mm256_fnmadd_ps(t, mx, mn), _mm256_fmadd_ps(mx, s, mx));
+  c = _mm256_andnot_ps(_mm256_or_ps(equal, _mm256_cmp_ps(c, c, _CMP_UNORD_Q)), c);
+  __m256 r = _mm256_add_ps(t, _mm256_fmadd_ps(_mm256_mul_ps(t, s), q, c));
+  const __m256 above = _mm256_sub_ps(_mm256_set1_ps(half_pi_hi),
+                                     _mm256_sub_ps(r, _mm256_set1_ps(half_pi_lo)));
+  r = _mm256_blendv_ps(r, above, _mm256_cmp_ps(ay, ax, _CMP_GT_OQ));
+  const __m256 left =
+      _mm256_sub_ps(_mm256_set1_ps(pi_hi), _mm256_sub_ps(r, _mm256_set1_ps(pi_lo)));
+  r = _mm256_blendv_ps(r, left, _mm256_cmp_ps(re, _mm256_setzero_ps(), _CMP_LT_OQ));
+  return _mm256_or_ps(r, _mm256_and_ps(im, _mm256_set1_ps(-0.0f)));  // r >= 0: the sign of im
+}
+
+// spectral_line for the lines X[0..count-1], eight at a time and then the
+// lines left; returns count.
+__attribute__((target("avx2,fma"))) int spectral_lines_avx2(const complex* X, int count,
+                                                             Real small, Real* A, Real* phi) {
+  const __m256 sign = _mm256_set1_ps(-0.0f), inf = _mm256_set1_ps(HUGE_VALF);
+  const __m256 lim = _mm256_set1_ps(small);
+  const __m256 pi_r = _mm256_set1_ps(pi), minus_pi = _mm256_set1_ps(-pi);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256 re, im;
+    load_lines(X + i, &re, &im);
+    const __m256 ax = _mm256_andnot_ps(sign, re), ay = _mm256_andnot_ps(sign, im);
+    const __m256 infinite =
+        _mm256_or_ps(_mm256_cmp_ps(ax, inf, _CMP_EQ_OQ), _mm256_cmp_ps(ay, inf, _CMP_EQ_OQ));
+    const __m256 mag = _mm256_blendv_ps(line_moduli(re, im), inf, infinite);
+    _mm256_storeu_ps(A + i, mag);
+    __m256 p = line_angles(re, im, ax, ay);
+    p = _mm256_blendv_ps(p, pi_r, _mm256_cmp_ps(p, minus_pi, _CMP_EQ_OQ));
+    _mm256_storeu_ps(phi + i, _mm256_and_ps(p, _mm256_cmp_ps(mag, lim, _CMP_GT_OQ)));
+  }
+  for (; i < count; ++i) line(X[i], small, A + i, phi + i);
   return i;
 }
 #endif
@@ -671,22 +804,13 @@ bool dft_work(cvector x, int n, int dir) {
 }
 
 void spectral_line(complex z, Real small, Real* mag, Real* phase) {
-  const double re = to_double(z.re), im = to_double(z.im);
-  const double ax = std::fabs(re), ay = std::fabs(im);
-  // The squares of Reals are exact in double and so is their sum but for one
-  // rounding far below a Real's; the root is rounded to a Real once. An
-  // infinite part makes the modulus infinite, whatever the other part.
-  double m = std::sqrt(re * re + im * im);
-  if (ax == huge_d || ay == huge_d) m = huge_d;
-  *mag = to_real(m);
-  if (*mag > small) {
-    // A phase of -pi (the negative real axis with a negative zero imaginary
-    // part) is pi.
-    const Real p = to_real(line_angle(re, im, ax, ay));
-    *phase = p == -pi ? pi : p;
-  } else {
-    *phase = 0;
+#ifdef ZEMIK_DFT_AVX2
+  if (use_avx2_fma()) {
+    line_with_fma(z, small, mag, phase);
+    return;
   }
+#endif
+  line(z, small, mag, phase);
 }
 
 // The magnitudes and phases of the lines X[0..count-1] into A and phi
@@ -694,7 +818,7 @@ void spectral_line(complex z, Real small, Real* mag, Real* phase) {
 void spectral_lines(const complex* X, int count, Real small, Real* A, Real* phi) {
   int i = 0;
 #ifdef ZEMIK_DFT_AVX2
-  if (use_avx2()) i = spectral_lines_avx2(X, count, small, A, phi);
+  if (use_avx2_fma()) i = spectral_lines_avx2(X, count, small, A, phi);
 #endif
   for (; i < count; ++i) spectral_line(X[i], small, A + i, phi + i);
 }
@@ -717,12 +841,12 @@ __attribute__((target("avx2"))) void mirror_and_grid_avx2(int n, Real fs, Real* 
     _mm256_storeu_ps(phi + k, _mm256_xor_ps(p, _mm256_andnot_ps(kept, sign)));
   }
   *upper = k;
-  const __m256 rate = _mm256_set1_ps(fs), length = _mm256_set1_ps(static_cast<Real>(n));
+  const __m256 rate = _mm256_set1_ps(fs), step_inv = _mm256_set1_ps(1 / static_cast<Real>(n));
   const __m256i step = _mm256_set1_epi32(8);
   __m256i idx = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    _mm256_storeu_ps(f + i, _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(idx), rate), length));
+    _mm256_storeu_ps(f + i, _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(idx), rate), step_inv));
     idx = _mm256_add_epi32(idx, step);
   }
   *grid = i;
@@ -739,7 +863,9 @@ void mirror_and_grid(int n, Real fs, Real* A, Real* phi, Real* f) {
     A[k] = A[n - k];
     phi[k] = p == pi || p == 0 ? p : -p;
   }
-  for (; i < n; ++i) f[i] = static_cast<Real>(i) * fs / static_cast<Real>(n);
+  // Division by n, a power of two, is multiplication by its exact inverse.
+  const Real step_inv = 1 / static_cast<Real>(n);
+  for (; i < n; ++i) f[i] = static_cast<Real>(i) * fs * step_inv;
 }
 
 // The real transform of length n through the complex one of length n/2 = h.
@@ -747,8 +873,8 @@ void mirror_and_grid(int n, Real fs, Real* A, Real* phi, Real* f) {
 // 0), and Z = dft(z) holds the transforms E of the even and O of the odd
 // samples: E(k) = (Z(k) + conj Z(h-k)) / 2, O(k) = (Z(k) - conj Z(h-k)) / 2i.
 // The split step forms X(k) = E(k) + w^k O(k) and X(h-k) = conj(E(k) - w^k
-// O(k)), w = e^(-2 pi i / n), for k = 1..h/2, in double from the Reals of Z
-// with the twiddle in double, each part of a line rounded once.
+// O(k)), w = e^(-2 pi i / n), for k = 1..h/2, in single precision
+// (split_line).
 bool forward_of_real(vector x, int len, int n, cvector X) {
   if (n == 1) {  // one sample is its own spectrum
     X[1] = {len >= 1 ? x[1] : 0, 0};
@@ -756,7 +882,7 @@ bool forward_of_real(vector x, int len, int n, cvector X) {
   }
   const int h = n / 2;
   const auto tw = stage_table(h, 1);
-  const auto w = split_table(n);
+  const auto w = half_split_table(n);
   if (!tw || !w) return false;
   // The pairs of samples lie in memory as the complex elements do.
   const int given = len < n ? (len > 0 ? len : 0) : n;
@@ -767,18 +893,13 @@ bool forward_of_real(vector x, int len, int n, cvector X) {
   const complex z0 = X[1];
   X[1] = {z0.re + z0.im, 0};
   X[h + 1] = {z0.re - z0.im, 0};
-  const double* u = w.get();
-  for (int k = split_vector(X.data(), h, u, true); 2 * k <= h; ++k) {
-    const complex a = X[k + 1], b = X[h - k + 1];
-    const double er = (to_double(a.re) + to_double(b.re)) / 2;
-    const double ei = (to_double(a.im) - to_double(b.im)) / 2;
-    const double ore = (to_double(a.im) + to_double(b.im)) / 2;
-    const double oim = (to_double(b.re) - to_double(a.re)) / 2;
-    const double wr = u[2 * k], wi = u[2 * k + 1];
-    const double tr = wr * ore - wi * oim, ti = wr * oim + wi * ore;
-    X[k + 1] = {to_real(er + tr), to_real(ei + ti)};
-    if (k != h - k) X[h - k + 1] = {to_real(er - tr), to_real(ti - ei)};
-  }
+  const Real* c = w.get();
+  const Real* s = c + (h / 2 + 1);
+  int k = 1;
+#ifdef ZEMIK_DFT_AVX2
+  if (use_avx2_fma()) k = split_forward_avx2(X.data(), h, c, s);
+#endif
+  for (; 2 * k <= h; ++k) split_line(X.data(), h, k, c[k], s[k]);
   return true;
 }
 
@@ -799,7 +920,7 @@ bool inverse_to_real(cvector X, int n, vector z) {
   const double x0 = to_double(X[1].re), xh = to_double(X[h + 1].re);
   X[1] = {to_real((x0 + xh) / 2), to_real((x0 - xh) / 2)};
   const double* u = w.get();
-  for (int k = split_vector(X.data(), h, u, false); 2 * k <= h; ++k) {
+  for (int k = split_inverse_vector(X.data(), h, u); 2 * k <= h; ++k) {
     const complex a = X[k + 1], b = X[h - k + 1];
     const double er = (to_double(a.re) + to_double(b.re)) / 2;
     const double ei = (to_double(a.im) - to_double(b.im)) / 2;
@@ -879,7 +1000,7 @@ void spectra(vector x, int n, Real fs, vector A, vector phi, vector f) {
   // The lines 0..n/2 of a real signal; the others are their conjugates.
   detail::owned<cvector> X(n / 2 + 1);
   if (!X || !forward_of_real(x, n, n, X)) return;
-  const Real small = epsilon();
+  static const Real small = epsilon();  // a constant, found once
   spectral_lines(&X[1], n / 2 + 1, small, &A[1], &phi[1]);
   mirror_and_grid(n, fs, &A[1], &phi[1], &f[1]);
 }

@@ -386,11 +386,18 @@ TEST(Spectra, MagnitudeAndPhaseOfLines) {
   // Against the modulus and argument in double, each rounded to a Real once:
   // the magnitude is the root of the exact sum of squares rounded in double
   // and then to a Real (within one ulp of the correctly rounded modulus, and
-  // equal to it on every one of 2e8 random pairs tried); the phase comes
-  // from a polynomial arc tangent whose relative error is far below a
-  // Real's, so within two ulps of the correctly rounded argument, and 0 and
-  // pi wherever those are the argument. The vector and portable steps must
-  // give the same bits, also for a count that leaves a scalar tail.
+  // equal to it on every one of 2e8 random pairs tried); the phase is formed
+  // in single precision and must be within two ulps of the correctly rounded
+  // argument (the quotient's rounding is made up by its remainder; the arc
+  // tangent's polynomial is within 0.41 of 2^-24, and its sum and each pi/2
+  // and pi fix-up lose at most half an ulp; one ulp was the most seen on 1e8
+  // random pairs and on sweeps of the quotient), and 0 and pi wherever those
+  // are the argument.
+  // The lines sample the octant boundaries (the diagonals and both axes,
+  // where the fix-ups act and a phase near -pi must keep its sign), all
+  // scales, and two pairs that came out two ulps off while the quotient's
+  // remainder was left out. The vector and portable steps must give the same
+  // bits, also for a count that leaves a scalar tail.
   constexpr long long mag_ulps = 1, phase_ulps = 2;
   const Real big = 3.4e38f, tiny = 1.4e-45f, inf = HUGE_VALF;
   std::vector<complex> z = {
@@ -399,13 +406,18 @@ TEST(Spectra, MagnitudeAndPhaseOfLines) {
       {big, big},   {-big, big},   {big, -tiny}, {-big, tiny}, {tiny, big}, {1e-20f, 3e-20f},
       {1e30f, -2e-30f}, {-1e-3f, 1e-30f}, {0.4142135f, 1}, {1, 0.9999999f}, {0.9999999f, 1},
       {inf, 0},     {-inf, 1},     {2, -inf},    {inf, inf},  {-inf, -inf}, {0, 0},
-      {-0.0f, -0.0f}, {1e-8f, 1e-8f},
+      {-0.0f, -0.0f}, {1e-8f, 1e-8f}, {0x1.3c0ca2p+0f, 0x1.526818p-1f},
+      {0x1.2a6c2cp+0f, 0x1.39ca0ap-1f},
   };
   randinit(7);
   owned<vector> r(randvec(2000, -1, 1));
   for (int i = 1; i + 1 <= 2000; i += 2) {
     const Real scale = std::ldexp(1.0f, (i % 61) - 30);
-    z.push_back({r[i] * scale, r[i + 1]});
+    const Real a = r[i], b = r[i + 1], off = std::ldexp(b, -(i % 40));  // |off| < 1, down to 1e-12
+    z.push_back({a * scale, b});
+    z.push_back({a, a * (1 + off * 1e-3f)});  // near a diagonal
+    z.push_back({-std::fabs(a), off * std::fabs(a)});  // near -pi and pi
+    z.push_back({off * std::fabs(a), a});               // near -pi/2 and pi/2
   }
   const int count = static_cast<int>(z.size());
   std::vector<Real> A1(z.size()), A2(z.size()), p1(z.size()), p2(z.size());
