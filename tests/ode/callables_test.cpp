@@ -250,7 +250,7 @@ outcome counted(const row& c, const kit& k) {
   return o;
 }
 
-TEST(Callables, LambdasAndObjectsGiveThePlainFunctionsBits) {
+TEST(OdeCallables, LambdasAndObjectsGiveThePlainFunctionsBits) {
   const Real k = spring;  // the parameter the lambdas capture
   long long* count = &calls;  // a counter the lambdas carry
   auto f = [k, count](Real t, vector x, int, vector dx) {

@@ -125,7 +125,7 @@ const struct row {
      }},
 };
 
-TEST(Handler, ThrowingHandlerGetsEachReportAndOutputsHoldWhatIsAllowed) {
+TEST(OdeHandler, ThrowingHandlerGetsEachReportAndOutputsHoldWhatIsAllowed) {
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
     detail::keep_rkf_step(0);
@@ -156,7 +156,7 @@ std::uint64_t bits(Real x, Real e) {
 // at the one the call began with (its whole interval, after a fresh start):
 // the next call integrates exactly as after keeping that step by hand, and
 // to the tolerance.
-TEST(Handler, ThrowAtMinimumStepLeavesAUsableKeptStep) {
+TEST(OdeHandler, ThrowAtMinimumStepLeavesAUsableKeptStep) {
   detail::keep_rkf_step(0);
   owned<vector> x(1);
   x[1] = 1;

@@ -171,7 +171,7 @@ outcome counted(const row& c, const kit& k) {
   return o;
 }
 
-TEST(Callables, LambdasAndObjectsGiveThePlainFunctionsBits) {
+TEST(PdeCallables, LambdasAndObjectsGiveThePlainFunctionsBits) {
   const Real s = strength;  // the parameter the lambdas capture
   long long* count = &calls;  // a counter the lambdas carry
   auto f = [s, count](Real x, Real y) {

@@ -171,7 +171,7 @@ const struct row {
      [](const outputs& o) { return o.all_untouched(); }},
 };
 
-TEST(Handler, ThrowingHandlerGetsEachReportAndOutputsHoldWhatIsAllowed) {
+TEST(PdeHandler, ThrowingHandlerGetsEachReportAndOutputsHoldWhatIsAllowed) {
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
     outputs o;
@@ -192,7 +192,7 @@ TEST(Handler, ThrowingHandlerGetsEachReportAndOutputsHoldWhatIsAllowed) {
 // An unstable T ends the program with its own framed report, whatever the
 // installed handler would do: the throwing handler is never asked (an
 // exception would end the child with a signal, not status 1).
-TEST(Handler, UnstableWaveEndsTheProgramWithoutAskingTheHandler) {
+TEST(PdeHandler, UnstableWaveEndsTheProgramWithoutAskingTheHandler) {
   const struct {
     const char* routine;
     std::function<void()> call;
