@@ -47,21 +47,6 @@ struct data {
   }
 };
 
-// The n-th allocation from now fails (0: none) for the duration of a call.
-class failing_allocation {
- public:
-  explicit failing_allocation(int n) { detail::alloc_failure_countdown = n; }
-  ~failing_allocation() { detail::alloc_failure_countdown = 0; }
-};
-
-// Answers continue to the first report and throws the second, to reach a
-// report made after the first one was passed.
-int reports_seen = 0;
-erraction throw_second(const errreport& r) {
-  if (++reports_seen == 1) return errcontinue;
-  return zemik_test::throwing_handler(r);
-}
-
 struct report_case {
   const char* what;
   int code;  // 0: no report, the call returns
@@ -84,7 +69,7 @@ const report_case cases[] = {
     {"spline, n = 2", 100, "spline", 5, 0,
      [](data& d) { d.result = spline(0.5f, d.xs, d.ys, d.c, 2, 1); }},
     {"spline, n = 2 past a continue: the solver's own check", 100, "tridec", 3, 0,
-     [](data& d) { d.result = spline(0.5f, d.xs, d.ys, d.c, 2, 1); }, throw_second},
+     [](data& d) { d.result = spline(0.5f, d.xs, d.ys, d.c, 2, 1); }, zemik_test::throw_second},
     {"spline, abscissae not increasing (no report)", 0, "", 0, 0,
      [](data& d) {
        d.result = spline(0.5f, d.xs_falling, d.ys, d.c, 4, 1);
@@ -124,12 +109,11 @@ TEST(Handler, AThrownReportLeavesEveryFittingRoutineWithItsOutputsUntouched) {
   for (const report_case& c : cases) {
     SCOPED_TRACE(c.what);
     data d;
-    reports_seen = 0;
     const scoped_handler guard(c.handler);
     bool thrown = false;
     testing::internal::CaptureStdout();
     try {
-      const failing_allocation fail(c.fail_allocation);
+      const zemik_test::refused_allocation fail(c.fail_allocation);
       c.call(d);
     } catch (const thrown_report& t) {
       thrown = true;

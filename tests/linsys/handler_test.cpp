@@ -21,7 +21,9 @@
 using namespace zemik;
 using zemik_test::kept_report;
 using zemik_test::owned;
+using zemik_test::refused_allocation;
 using zemik_test::scoped_handler;
+using zemik_test::thrown_by;
 using zemik_test::thrown_report;
 
 namespace {
@@ -68,27 +70,6 @@ struct arrays {
         if (!same_bits(A[i][j], A0[i][j])) return false;
     return b[1] == 1 && b[2] == 2 && b[3] == 3;
   }
-};
-
-// The report the call threw through the handler, or none when it returned.
-std::optional<kept_report> thrown_by(const std::function<void()>& call) {
-  scoped_handler guard(zemik_test::throwing_handler);
-  try {
-    call();
-  } catch (const thrown_report& t) {
-    return t.report;
-  }
-  return std::nullopt;
-}
-
-// Makes allocation k fail (counted from the next one), and stops failing
-// when it goes out of scope, also after an exception.
-class refusal {
- public:
-  explicit refusal(int k) { detail::alloc_failure_countdown = k; }
-  ~refusal() { detail::alloc_failure_countdown = 0; }
-  refusal(const refusal&) = delete;
-  refusal& operator=(const refusal&) = delete;
 };
 
 bool from_allocator(const std::string& routine) {
@@ -205,7 +186,7 @@ TEST(LinsysHandler, ThrownReportsLeaveOutputsAsDocumented) {
       arrays a;
       std::optional<kept_report> r;
       {
-        refusal fail(k);
+        refused_allocation fail(k);
         r = thrown_by([&] { c.call(a); });
       }
       if (!r) break;

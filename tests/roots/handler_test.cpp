@@ -58,21 +58,6 @@ struct outputs {
   }
 };
 
-// The n-th allocation from now fails (0: none) for the duration of a call.
-class failing_allocation {
- public:
-  explicit failing_allocation(int n) { detail::alloc_failure_countdown = n; }
-  ~failing_allocation() { detail::alloc_failure_countdown = 0; }
-};
-
-// Answers continue to the first report and throws the second, to reach a
-// report made in the middle of a run after the first one was passed.
-int reports_seen = 0;
-erraction throw_second(const errreport& r) {
-  if (++reports_seen == 1) return errcontinue;
-  return zemik_test::throwing_handler(r);
-}
-
 struct report_case {
   const char* what;
   int code;
@@ -140,7 +125,7 @@ const report_case cases[] = {
        owned<vector> a(vec(4, "1 0 -1 1e-9"));  // 1 - x^2 + 1e-9 x^3
        o.x = static_cast<Real>(polyroot(a, 1e-5f, 3, 20, o.c));
      },
-     throw_second},
+     zemik_test::throw_second},
     {"polyroot, fourth work array", 101, "vec", 0, 4,
      [](outputs& o) { o.x = static_cast<Real>(polyroot(o.cubic, 1e-5f, 3, 20, o.c)); }},
     {"newton, n = 0", 100, "newton", 3, 0,
@@ -161,11 +146,10 @@ TEST(Handler, AThrownReportLeavesEveryRootFinderWithItsOutputsUntouched) {
   for (const report_case& c : cases) {
     SCOPED_TRACE(c.what);
     outputs o;
-    reports_seen = 0;
     const scoped_handler guard(c.handler);
     bool thrown = false;
     try {
-      const failing_allocation fail(c.fail_allocation);
+      const zemik_test::refused_allocation fail(c.fail_allocation);
       c.call(o);
     } catch (const thrown_report& t) {
       thrown = true;
