@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console.h"
+#include "transcripts.h"
 
 using zemik_test::run_program;
 using zemik_test::temp_dir;
@@ -42,21 +43,6 @@ TEST(HeatedRod, Transcript) {
   }
 }
 
-std::vector<std::vector<double>> table_rows(const std::string& out) {
-  const std::string bar = "│";
-  std::vector<std::vector<double>> rows;
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) {
-    const auto open = line.find(bar), close = line.rfind(bar);
-    if (open == std::string::npos || close == open) continue;
-    std::istringstream numbers(line.substr(open + bar.size(), close - open - bar.size()));
-    std::vector<double> row;
-    for (double v; numbers >> v;) row.push_back(v);
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 // u(x, t) for the parabolic start 4 u0 x (a - x)/a^2 with both ends at 0,
 // from its sine coefficients b_k = (2/a) integral of the start times
 // sin(k pi x/a), found here by Simpson's rule, summed over 40 terms.
@@ -80,7 +66,7 @@ TEST(HeatedRod, TemperaturesMatchTheSeries) {
   temp_dir dir;
   const auto r = run_program(heated_rod, "", dir.path());
   ASSERT_EQ(r.status, 0);
-  const auto rows = table_rows(r.out);
+  const auto rows = transcripts::table_rows(r.out);
   ASSERT_EQ(rows.size(), 5u);
   // Four significant digits shown; Crank-Nicolson with dx = 0.01 m and
   // dt = 5 s is within about (pi dx/a)^2 / 12 of the solution, relatively.

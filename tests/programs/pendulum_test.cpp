@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console.h"
+#include "transcripts.h"
 
 using zemik_test::run_program;
 using zemik_test::temp_dir;
@@ -43,22 +44,6 @@ TEST(Pendulum, Transcript) {
   }
 }
 
-// The rows of the framed table: the numbers between the frame's bars.
-std::vector<std::vector<double>> table_rows(const std::string& out) {
-  const std::string bar = "│";
-  std::vector<std::vector<double>> rows;
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) {
-    const auto open = line.find(bar), close = line.rfind(bar);
-    if (open == std::string::npos || close == open) continue;
-    std::istringstream numbers(line.substr(open + bar.size(), close - open - bar.size()));
-    std::vector<double> row;
-    for (double v; numbers >> v;) row.push_back(v);
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 // The period 4 sqrt(L/g) times the integral over [0, pi/2] of
 // 1 / sqrt(1 - k^2 sin^2 phi), k = sin(theta0/2), by the midpoint rule, which
 // converges geometrically for this smooth periodic integrand.
@@ -77,7 +62,7 @@ TEST(Pendulum, PeriodsMatchTheQuadrature) {
   temp_dir dir;
   const auto r = run_program(pendulum, "", dir.path());
   ASSERT_EQ(r.status, 0);
-  const auto rows = table_rows(r.out);
+  const auto rows = transcripts::table_rows(r.out);
   ASSERT_EQ(rows.size(), 4u);
   // The table shows four significant digits: half a unit of the fourth.
   const double shown_digits = 5e-4;

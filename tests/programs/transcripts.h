@@ -4,11 +4,30 @@
 #ifndef ZEMIK_TESTS_TRANSCRIPTS_H
 #define ZEMIK_TESTS_TRANSCRIPTS_H
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace transcripts {
 
 const std::string menu = "\nSave, Append, Print, eXit, press Enter to continue ... ";
+
+// The rows of the framed tables in a transcript: the numbers between each
+// line's bars.
+inline std::vector<std::vector<double>> table_rows(const std::string& out) {
+  const std::string bar = "│";
+  std::vector<std::vector<double>> rows;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    const auto open = line.find(bar), close = line.rfind(bar);
+    if (open == std::string::npos || close == open) continue;
+    std::istringstream numbers(line.substr(open + bar.size(), close - open - bar.size()));
+    std::vector<double> row;
+    for (double v; numbers >> v;) row.push_back(v);
+    rows.push_back(row);
+  }
+  return rows;
+}
 
 // The number shown after "name = " in a transcript, searched from the given
 // position, which is moved past it; -1 when it is not there.
