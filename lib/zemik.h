@@ -726,7 +726,6 @@ int golden(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p, 
 /// @param[in]  pf    the equality constraints, or null.
 /// @param[in]  qf    the inequality constraints, or null.
 /// @return the evaluations made (n per user gradient, 2n per difference gradient);
-
 ///         0 for n < 1 or when the work cannot be had.
 int bisectd(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p, int q, Real* s,
             objfun f, gradfun grad, eqfun pf, ineqfun qf);
@@ -765,7 +764,6 @@ int bisectd(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p,
 /// @param[in]  grad   fills g(1..n) with the gradient of f; null: central differences,
 ///                    and golden searches instead of bisection on the slope.
 /// @return the line searches made when |g| <= tol was met (0: met at the start);
-
 ///         m otherwise (see above). 0 with x untouched and *count = 0 for n < 1,
 ///         m < 1, or when the work cannot be had (101).
 int conjgrad(vector x, Real tol, int n, int m, int r, int* count, objfun f, gradfun grad);
@@ -830,7 +828,6 @@ int penalty(vector x, Real tol, Real mu, int n, int p, int q, int m, int* count,
 ///                   refinement may leave it slightly outside the box).
 /// @param[in]  fmin   a lower estimate of the minimum value of f.
 /// @param[in]  f0     a reference value of f above fmin (else report 100, argument 3);
-
 ///                    f0 - fmin scales the first gap.
 /// @param[in]  tol1   annealing stops once (F - fmin) / (f0 - fmin) <= tol1; at least 0
 ///                    (else report, argument 4).
