@@ -240,4 +240,22 @@ TEST(OptimHandler, AnnealPutsTheOuterBoxBackWhenItsFinalRunThrows) {
   EXPECT_EQ(seen_upper, 3 - at);
 }
 
+// An objective of the program's own that throws in the middle of a
+// difference gradient: the coordinate it was stepping is put back.
+TEST(OptimHandler, PengradPutsTheCoordinateBackWhenTheObjectiveThrows) {
+  struct stop {};
+  for (int throw_at : {1, 2, 3, 4}) {
+    SCOPED_TRACE(throw_at);
+    owned<vector> x(vec(2, "-1.2 1")), g(2);
+    int calls = 0;
+    const auto f = [&](vector y, int n) {
+      if (++calls == throw_at) throw stop{};
+      return valley(y, n);
+    };
+    EXPECT_THROW(pengrad(x, 0, 2, 0, 0, g, f, nullptr, nullptr), stop);
+    EXPECT_EQ(x[1], -1.2f);
+    EXPECT_EQ(x[2], 1.0f);
+  }
+}
+
 }  // namespace
