@@ -680,8 +680,9 @@ void linept(vector x, Real s, vector d, int n, vector y);
 /// @param[out] a    the left step of the bracket.
 /// @param[out] b    the middle step, where F is lowest.
 /// @param[out] c    the right step.
-/// @param[out] err  0 when a decrease was found, 1 when none was (also for n < 1 and
-///                  when the work cannot be had; then a, b, c are untouched).
+/// @param[out] err  0 when a decrease was found; 1 when none was (a, b, c then hold
+///                  the last trial), and for a bad s0, n < 1 or work that cannot be
+///                  had (a, b, c untouched).
 /// @param[in]  f    the objective f(x, n).
 /// @param[in]  pf   the equality constraints, or null.
 /// @param[in]  qf   the inequality constraints, or null.
@@ -700,7 +701,8 @@ int bracket(Real s0, vector x, vector d, Real mu, int n, int p, int q, Real* a, 
 /// @param[in]  n    the number of variables, at least 1 (else report, argument 7).
 /// @param[in]  p    the equality constraints, at least 0 (else report, argument 8).
 /// @param[in]  q    the inequality constraints, at least 0 (else report, argument 9).
-/// @param[out] s    the middle of the last interval; untouched when the result is 0.
+/// @param[out] s    the middle of the last interval; untouched for n < 1 or when the
+///                  work cannot be had.
 /// @param[in]  f    the objective f(x, n).
 /// @param[in]  pf   the equality constraints, or null.
 /// @param[in]  qf   the inequality constraints, or null.
@@ -719,7 +721,8 @@ int golden(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p, 
 /// @param[in]  n     the number of variables, at least 1 (else report, argument 7).
 /// @param[in]  p     the equality constraints, at least 0 (else report, argument 8).
 /// @param[in]  q     the inequality constraints, at least 0 (else report, argument 9).
-/// @param[out] s     the middle of the last interval; untouched when the result is 0.
+/// @param[out] s     the middle of the last interval; untouched for n < 1 or when the
+///                   work cannot be had.
 /// @param[in]  f     the objective f(x, n), used only through pengrad when grad is null.
 /// @param[in]  grad  the gradient of the plain f (whatever mu is), or null for the
 ///                   difference gradient of F.
@@ -822,7 +825,7 @@ int penalty(vector x, Real tol, Real mu, int n, int p, int q, int m, int* count,
             eqfun pf, ineqfun qf);
 
 /// Simulated annealing in the box a <= x <= b with Gaussian trial steps (drawn with
-/// randg and randu from the shared generator; randinit makes a run repeatable), then
+/// randg and randu from the shared generator, which it neither seeds nor resets), then
 /// penalty from the best point found, the box as 2n inequalities through boxcon.
 /// @param[in,out] x  the start in; the best point found, refined by penalty, out (the
 ///                   refinement may leave it slightly outside the box).
@@ -943,8 +946,8 @@ Real trapint(Real a, Real b, int n, realfun f);
 /// @return the estimate of the integral.
 Real simpson(Real a, Real b, int n, realfun f);
 
-/// The composite midpoint rule on n panels of [a, b]; f is never called at a or b,
-/// so an integrable singularity at an end does no harm.
+/// The composite midpoint rule on n panels of [a, b]; f is called at the panel
+/// centres only, so an integrable singularity at an end is not evaluated.
 /// @param[in] a  the lower limit.
 /// @param[in] b  the upper limit (b < a negates the integral).
 /// @param[in] n  the panels, at least 1 (else report 100, argument 4, result 0).
@@ -966,7 +969,7 @@ Real midpoint(Real a, Real b, int n, realfun f);
 Real romberg(Real a, Real b, Real tol, int n, int* k, realfun f);
 
 /// The n-point Gauss-Legendre rule on [a, b], exact for polynomials of degree 2n - 1;
-/// f is never called at a or b.
+/// f is called at the interior nodes only.
 /// @param[in] a  the lower limit.
 /// @param[in] b  the upper limit (b < a negates the integral).
 /// @param[in] n  the points, 1..10 (else report 100, argument 4, result 0 without
@@ -976,7 +979,8 @@ Real romberg(Real a, Real b, Real tol, int n, int* k, realfun f);
 Real gausquad(Real a, Real b, int n, realfun f);
 
 /// The Monte Carlo estimate of the integral over the box a <= x <= b: the box volume
-/// times the mean of f at m points drawn with randu (randinit makes it repeatable).
+/// times the mean of f at m points drawn with randu from the shared generator, which
+/// it neither seeds nor resets.
 /// @param[in] a  the lower corner a(1..n); read only.
 /// @param[in] b  the upper corner b(1..n); read only.
 /// @param[in] n  the dimension, at least 1 (else report 100, argument 4).
