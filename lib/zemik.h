@@ -850,8 +850,8 @@ int penalty(vector x, Real tol, Real mu, int n, int p, int q, int m, int* count,
 /// @param[in]  f      the objective f(x, n).
 /// @return the accepted moves plus the iterations of the final penalty run; 0 with x
 ///         untouched and *count = 0 for n < 1 or when the work cannot be had.
-///         When a report's handler throws during the final run, an outer call's box is
-///         restored before the exception leaves.
+///         When a handler throws a report of the final run, x holds the best point of
+///         the annealing (in the box), *count is 0 and an outer call's box is back.
 int anneal(vector x, Real fmin, Real f0, Real tol1, Real tol2, Real r, Real mu, int n, int m,
            vector a, vector b, int* count, objfun f);
 
