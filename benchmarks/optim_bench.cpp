@@ -155,6 +155,8 @@ BENCHMARK(BM_mgh_dfp)->Apply(problem_indices);
 // evaluations per gradient) on the extended Rosenbrock function in 10
 // variables with its stiffness as a parameter, read by a plain function from
 // a variable of the program or captured by a lambda. Same bits, same counts.
+// The gradient test is 1e-2: differences in single precision do not reach
+// the 1e-4 of the runs above, which then end at the limit.
 Real stiffness = 100;
 Real stiff_rosenbrock(vector x, int n, Real k) {
   double s = 0;
@@ -172,7 +174,7 @@ void time_callable(benchmark::State& state, objfun f) {
   int iterations = 0, count = 0;
   for (auto _ : state) {
     for (int i = 1; i <= n; ++i) x[i] = i % 2 == 1 ? -1.2f : 1.0f;
-    iterations = dfp(x, 1e-4f, n, 20000, n, &count, f, nullptr);
+    iterations = dfp(x, 1e-2f, n, 20000, n, &count, f, nullptr);
     benchmark::DoNotOptimize(x[1]);
   }
   state.counters["searches"] = iterations;
