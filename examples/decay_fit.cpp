@@ -55,5 +55,9 @@ int main() {
   std::printf("Rows: V0 (V), tau (s). Columns: fitted, made from\n");
   showmat("V0, tau", result, 2, 2, 0);
   showval("RMS error of the fit (V)", std::sqrt(error(p, 2) / m));
+  freemat(result, 2);
+  freevec(p);
+  freevec(volts);
+  freevec(t);
   return 0;
 }

@@ -64,5 +64,6 @@ int main() {
               "Romberg after the substitution (%d rows). Columns: period (s), error (s)\n",
               rows);
   showmat("T", table, 4, 2, 0);
+  freemat(table, 4);
   return 0;
 }
