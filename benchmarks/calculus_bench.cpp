@@ -1,7 +1,9 @@
 // Quadrature on integrals with closed forms: the evaluations and the time
 // each rule needs to reach a relative error of 1e-6, beside the adaptive
 // Gauss-Kronrod and tanh-sinh integrators of Boost.Math (when its headers are
-// installed) on the same integrands; and Monte Carlo samples per second.
+// installed) on the same integrands; Monte Carlo samples per second; and
+// simpson with a plain function, a capturing lambda and a function object
+// (quick run: callable).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -173,6 +175,43 @@ void BM_montecarlo(benchmark::State& state) {
   freevec(b);
 }
 BENCHMARK(BM_montecarlo)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The cost of the kind of callable: simpson over 2^20 panels of the cheap
+// integrand c x^2 + x, its coefficient c read by a plain function from a
+// variable of the program (the only way a plain function gets a parameter),
+// captured by a lambda, or held by a function object. Same bits, same
+// evaluations; only the call differs (direct, or through one thunk).
+Real coefficient = 1.5f;
+Real plain_parabola(Real x) { return coefficient * x * x + x; }
+struct parabola {
+  Real c;
+  Real operator()(Real x) const { return c * x * x + x; }
+};
+constexpr int callable_panels = 1 << 20;
+
+template <class F>
+void time_callable(benchmark::State& state, F&& f) {
+  Real value = 0;
+  for (auto _ : state) {
+    value = simpson(0, 1, callable_panels, f);
+    benchmark::DoNotOptimize(value);
+  }
+  // c / 3 + 1 / 2
+  state.counters["rel_error"] = std::fabs(value - (coefficient / 3.0 + 0.5)) / 1.0;
+  state.counters["evals/s"] = benchmark::Counter(callable_panels + 1.0,
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+}
+void BM_simpson_callable_plain(benchmark::State& state) { time_callable(state, plain_parabola); }
+void BM_simpson_callable_lambda(benchmark::State& state) {
+  const Real c = coefficient;
+  time_callable(state, [c](Real x) { return c * x * x + x; });
+}
+void BM_simpson_callable_object(benchmark::State& state) {
+  time_callable(state, parabola{coefficient});
+}
+BENCHMARK(BM_simpson_callable_plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_simpson_callable_lambda)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_simpson_callable_object)->Unit(benchmark::kMillisecond);
 
 const bool registered = [] {
   for (const problem& p : problems) {

@@ -57,7 +57,8 @@
 // 1.7e9 to 9e5 for conjgrad) but stall in single precision; dfp spends
 // most of its evaluations there on searches along -g after failed ones.
 //
-// Quick run: /2$ (the extended Rosenbrock in 2 variables); the set alone: mgh
+// Quick run: /2$ (the extended Rosenbrock in 2 variables); the set alone: mgh;
+// a plain function beside a capturing lambda: callable
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -149,6 +150,44 @@ BENCHMARK(BM_dfp_gradient)->SIZES;
 BENCHMARK(BM_dfp_differences)->SIZES;
 BENCHMARK(BM_mgh_conjgrad)->Apply(problem_indices);
 BENCHMARK(BM_mgh_dfp)->Apply(problem_indices);
+
+// The cost of the kind of callable: dfp with difference gradients (2n
+// evaluations per gradient) on the extended Rosenbrock function in 10
+// variables with its stiffness as a parameter, read by a plain function from
+// a variable of the program or captured by a lambda. Same bits, same counts.
+// The gradient test is 1e-2: differences in single precision do not reach
+// the 1e-4 of the runs above, which then end at the limit.
+Real stiffness = 100;
+Real stiff_rosenbrock(vector x, int n, Real k) {
+  double s = 0;
+  for (int i = 1; i < n; i += 2) {
+    const double a = x[i], b = x[i + 1];
+    s += k * (b - a * a) * (b - a * a) + (1 - a) * (1 - a);
+  }
+  return static_cast<Real>(s);
+}
+Real plain_rosenbrock(vector x, int n) { return stiff_rosenbrock(x, n, stiffness); }
+
+void time_callable(benchmark::State& state, objfun f) {
+  const int n = 10;
+  vector x = vec(n, "");
+  int iterations = 0, count = 0;
+  for (auto _ : state) {
+    for (int i = 1; i <= n; ++i) x[i] = i % 2 == 1 ? -1.2f : 1.0f;
+    iterations = dfp(x, 1e-2f, n, 20000, n, &count, f, nullptr);
+    benchmark::DoNotOptimize(x[1]);
+  }
+  state.counters["searches"] = iterations;
+  state.counters["evaluations"] = count;
+  freevec(x);
+}
+void BM_dfp_callable_plain(benchmark::State& s) { time_callable(s, plain_rosenbrock); }
+void BM_dfp_callable_lambda(benchmark::State& s) {
+  const Real k = stiffness;
+  time_callable(s, [k](vector x, int n) { return stiff_rosenbrock(x, n, k); });
+}
+BENCHMARK(BM_dfp_callable_plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_dfp_callable_lambda)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

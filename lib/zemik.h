@@ -1934,13 +1934,109 @@ void jacobian(vector x, int n, matrix A, sysfun f);
 /// bisectd takes a slope that is not a number as positive (b = mid).
 /// Evaluation counts are summed in 64 bits and saturate at INT_MAX.
 /// @{
+
+/// The penalised objective F(x) = f(x) + mu sum u(i)^2 + mu sum min(v(j), 0)^2.
+/// @param[in] x   the point x(1..n); read only.
+/// @param[in] mu  the penalty weight; only mu > 0 forms a penalty (0 or NaN: F = f).
+/// @param[in] n   the number of variables, passed on to f, pf and qf.
+/// @param[in] p   the number of equality constraints u(1..p); 0 or less: none.
+/// @param[in] q   the number of inequality constraints v(1..q); 0 or less: none.
+/// @param[in] f   the objective f(x, n).
+/// @param[in] pf  fills u(1..p), met where u(i) = 0; may be null (no equalities).
+/// @param[in] qf  fills v(1..q), met where v(j) >= 0; may be null (no inequalities).
+/// @return F(x); the largest Real over p (or q) when that kind's penalty would
+///         overflow; the largest Real when the constraint work cannot be had (101
+///         reported). No argument checks.
 Real penfunc(vector x, Real mu, int n, int p, int q, objfun f, eqfun pf, ineqfun qf);
+
+/// The central-difference gradient of penfunc's F at x.
+/// @param[in,out] x  the point x(1..n); each x(i) is stepped by eps^(1/3) max(1, |x(i)|)
+///                   and restored bit for bit; may not alias g.
+/// @param[in]  mu  the penalty weight, as for penfunc.
+/// @param[in]  n   the number of variables.
+/// @param[in]  p   the number of equality constraints, as for penfunc.
+/// @param[in]  q   the number of inequality constraints, as for penfunc.
+/// @param[out] g   g(1..n), the gradient of F.
+/// @param[in]  f   the objective f(x, n).
+/// @param[in]  pf  the equality constraints, or null.
+/// @param[in]  qf  the inequality constraints, or null.
+/// @return the evaluations of F made, 2n; 0 for n < 1 or when the constraint work
+///         cannot be had (101 reported; g untouched). No argument checks.
 int pengrad(vector x, Real mu, int n, int p, int q, vector g, objfun f, eqfun pf, ineqfun qf);
+
+/// The point y = x + s d along a direction.
+/// @param[in]  x  the start x(1..n).
+/// @param[in]  s  the step length.
+/// @param[in]  d  the direction d(1..n).
+/// @param[in]  n  the number of entries; nothing is done for n < 1.
+/// @param[out] y  y(1..n) = s d(i) + x(i); may be x (or d).
 void linept(vector x, Real s, vector d, int n, vector y);
+
+/// Brackets a minimum of F(x + s d) over s >= 0: steps a < b < c with F(b) below
+/// F(a) (a = 0 or a former b) and, unless the doubling reached 1/eps^2, not above F(c).
+/// The first step s0 is halved while F does not fall (down to eps max(|x|, eps)),
+/// or doubled while it keeps falling.
+/// @param[in]  s0   the first trial step; not a finite positive number: *err = 1 and
+///                  result 0 at once, without a report or an evaluation.
+/// @param[in]  x    the start x(1..n); read only.
+/// @param[in]  d    the direction d(1..n); read only.
+/// @param[in]  mu   the penalty weight, at least 0 (else report 100, argument 4).
+/// @param[in]  n    the number of variables, at least 1 (else report, argument 5).
+/// @param[in]  p    the equality constraints, at least 0 (else report, argument 6).
+/// @param[in]  q    the inequality constraints, at least 0 (else report, argument 7).
+/// @param[out] a    the left step of the bracket.
+/// @param[out] b    the middle step, where F is lowest.
+/// @param[out] c    the right step.
+/// @param[out] err  0 when a decrease was found; 1 when none was (a, b, c then hold
+///                  the last trial), and for a bad s0, n < 1 or work that cannot be
+///                  had (a, b, c untouched).
+/// @param[in]  f    the objective f(x, n).
+/// @param[in]  pf   the equality constraints, or null.
+/// @param[in]  qf   the inequality constraints, or null.
+/// @return the evaluations of F made.
 int bracket(Real s0, vector x, vector d, Real mu, int n, int p, int q, Real* a, Real* b, Real* c,
             int* err, objfun f, eqfun pf, ineqfun qf);
+
+/// Golden-section search for the minimum of F(x + s d) on [a, b], by values only.
+/// @param[in]  x    the start x(1..n); read only.
+/// @param[in]  d    the direction d(1..n); read only.
+/// @param[in]  a    the left end of the interval of steps.
+/// @param[in]  b    the right end, above a.
+/// @param[in]  tol  the relative width at which to stop, above 0 (else report 100,
+///                  argument 5); below sqrt(eps) sqrt(eps) is used.
+/// @param[in]  mu   the penalty weight, at least 0 (else report, argument 6).
+/// @param[in]  n    the number of variables, at least 1 (else report, argument 7).
+/// @param[in]  p    the equality constraints, at least 0 (else report, argument 8).
+/// @param[in]  q    the inequality constraints, at least 0 (else report, argument 9).
+/// @param[out] s    the middle of the last interval; untouched for n < 1 or when the
+///                  work cannot be had.
+/// @param[in]  f    the objective f(x, n).
+/// @param[in]  pf   the equality constraints, or null.
+/// @param[in]  qf   the inequality constraints, or null.
+/// @return the evaluations of F made; 0 for n < 1 or when the work cannot be had.
 int golden(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p, int q, Real* s,
            objfun f, eqfun pf, ineqfun qf);
+
+/// Bisection on the sign of the slope g . d of F(x + s d) on [a, b].
+/// @param[in]  x     the start x(1..n); read only.
+/// @param[in]  d     the direction d(1..n); read only.
+/// @param[in]  a     the left end of the interval of steps.
+/// @param[in]  b     the right end, above a.
+/// @param[in]  tol   the relative width at which to stop, above 0 (else report 100,
+///                   argument 5); below sqrt(eps) sqrt(eps) is used.
+/// @param[in]  mu    the penalty weight, at least 0 (else report, argument 6).
+/// @param[in]  n     the number of variables, at least 1 (else report, argument 7).
+/// @param[in]  p     the equality constraints, at least 0 (else report, argument 8).
+/// @param[in]  q     the inequality constraints, at least 0 (else report, argument 9).
+/// @param[out] s     the middle of the last interval; untouched for n < 1 or when the
+///                   work cannot be had.
+/// @param[in]  f     the objective f(x, n), used only through pengrad when grad is null.
+/// @param[in]  grad  the gradient of the plain f (whatever mu is), or null for the
+///                   difference gradient of F.
+/// @param[in]  pf    the equality constraints, or null.
+/// @param[in]  qf    the inequality constraints, or null.
+/// @return the evaluations made (n per user gradient, 2n per difference gradient);
+///         0 for n < 1 or when the work cannot be had.
 int bisectd(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p, int q, Real* s,
             objfun f, gradfun grad, eqfun pf, ineqfun qf);
 
@@ -1964,7 +2060,40 @@ int bisectd(vector x, vector d, Real a, Real b, Real tol, Real mu, int n, int p,
 /// conjgrad tests the limit after the gradient at the last point, as dfp.
 /// *count receives the evaluations of f (a gradient counts n, differences 2n).
 /// @{
+
+/// Minimises f by Fletcher-Reeves conjugate gradients, restarting along -g every r steps.
+/// @param[in,out] x  the start in, the last point accepted out (x(1..n)).
+/// @param[in]  tol    the gradient tolerance (max-norm), at least 0 (else report 100,
+///                    argument 2).
+/// @param[in]  n      the number of variables, at least 1 (else report, argument 3).
+/// @param[in]  m      the most line searches, at least 1 (else report, argument 4).
+/// @param[in]  r      the restart period in steps, 1..n (else report, argument 5;
+///                    after a continue an r below 1 never restarts on schedule).
+/// @param[out] count  the evaluations of f (a gradient counts n, differences 2n).
+/// @param[in]  f      the objective f(x, n).
+/// @param[in]  grad   fills g(1..n) with the gradient of f; null: central differences,
+///                    and golden searches instead of bisection on the slope.
+/// @return the line searches made when |g| <= tol was met (0: met at the start);
+///         m otherwise (see above). 0 with x untouched and *count = 0 for n < 1,
+///         m < 1, or when the work cannot be had (101).
 int conjgrad(vector x, Real tol, int n, int m, int r, int* count, objfun f, gradfun grad);
+
+/// Minimises f by the self-scaling variable-metric method: H approximates the
+/// inverse Hessian, d = -H g, and H is reset to the identity every r steps.
+/// @param[in,out] x  the start in, the last point accepted out (x(1..n)).
+/// @param[in]  tol    the gradient tolerance (max-norm), at least 0 (else report 100,
+///                    argument 2).
+/// @param[in]  n      the number of variables, at least 1 (else report, argument 3).
+/// @param[in]  m      the most line searches, at least 1 (else report, argument 4).
+/// @param[in]  r      the reset period of H in steps, 1..n (else report, argument 5;
+///                    after a continue an r below 1 never resets on schedule).
+/// @param[out] count  the evaluations of f (a gradient counts n, differences 2n).
+/// @param[in]  f      the objective f(x, n).
+/// @param[in]  grad   fills g(1..n) with the gradient of f; null: central differences,
+///                    and golden searches instead of bisection on the slope.
+/// @return as conjgrad: the searches made when |g| <= tol was met, m otherwise; 0 with
+///         x untouched and *count = 0 for n < 1, m < 1, or when the work cannot be
+///         had (101).
 int dfp(vector x, Real tol, int n, int m, int r, int* count, objfun f, gradfun grad);
 
 /// @}
@@ -1981,10 +2110,64 @@ int dfp(vector x, Real tol, int n, int m, int r, int* count, objfun f, gradfun g
 /// nothing violated outside one; anneal is not re-entrant but restores an
 /// outer call's box. NaN weights and tolerances are reported as bad.
 /// @{
+
+/// Minimises f under p equalities u(x) = 0 and q inequalities v(x) >= 0 by running
+/// the variable-metric method (difference gradients, golden searches, H reset every
+/// n steps) on penfunc's F with the fixed weight mu.
+/// @param[in,out] x  the start in, the last point accepted out (x(1..n)).
+/// @param[in]  tol    the tolerance on the max-norm of the gradient of F, at least 0
+///                    (else report 100, argument 2).
+/// @param[in]  mu     the penalty weight, at least 0 (else report, argument 3).
+/// @param[in]  n      the number of variables, at least 1 (else report, argument 4).
+/// @param[in]  p      the number of equality constraints, at least 0 (argument 5).
+/// @param[in]  q      the number of inequality constraints, at least 0 (argument 6).
+/// @param[in]  m      the most iterations, at least 1 (else report, argument 7).
+/// @param[out] count  the evaluations of F.
+/// @param[in]  f      the objective f(x, n).
+/// @param[in]  pf     fills u(1..p); null counts as no equalities.
+/// @param[in]  qf     fills v(1..q); null counts as no inequalities.
+/// @return the iterations when the gradient test was met, m otherwise; 0 with x
+///         untouched and *count = 0 for n < 1, m < 1, or when the work cannot be had.
 int penalty(vector x, Real tol, Real mu, int n, int p, int q, int m, int* count, objfun f,
             eqfun pf, ineqfun qf);
+
+/// Simulated annealing in the box a <= x <= b with Gaussian trial steps (drawn with
+/// randg and randu from the shared generator, which it neither seeds nor resets), then
+/// penalty from the best point found, the box as 2n inequalities through boxcon.
+/// @param[in,out] x  the start in; the best point found, refined by penalty, out (the
+///                   refinement may leave it slightly outside the box).
+/// @param[in]  fmin   a lower estimate of the minimum value of f.
+/// @param[in]  f0     a reference value of f above fmin (else report 100, argument 3);
+///                    f0 - fmin scales the first gap.
+/// @param[in]  tol1   annealing stops once (F - fmin) / (f0 - fmin) <= tol1; at least 0
+///                    (else report, argument 4).
+/// @param[in]  tol2   the gradient tolerance of the final penalty run, at least 0
+///                    (argument 5).
+/// @param[in]  r      the step and temperature factor, 0 < r < 1 (argument 6): an uphill
+///                    step of r times the gap is taken with probability 1/2.
+/// @param[in]  mu     the weight of the box penalty in the final run, at least 0 (argument 7).
+/// @param[in]  n      the number of variables, at least 1 (argument 8); above INT_MAX / 2:
+///                    report 101, result 0, nothing read.
+/// @param[in]  m      the most accepted moves, and the iteration limit of the final run;
+///                    at least 1 (argument 9).
+/// @param[in]  a      the lower bounds a(1..n); read only.
+/// @param[in]  b      the upper bounds b(1..n), each at least a(i) (else report 100,
+///                    argument 11, once per bad bound); read only.
+/// @param[out] count  the evaluations of f and F.
+/// @param[in]  f      the objective f(x, n).
+/// @return the accepted moves plus the iterations of the final penalty run; 0 with x
+///         untouched and *count = 0 for n < 1 or when the work cannot be had.
+///         When a handler throws a report of the final run, x holds the best point of
+///         the annealing (in the box), *count is 0 and an outer call's box is back.
 int anneal(vector x, Real fmin, Real f0, Real tol1, Real tol2, Real r, Real mu, int n, int m,
            vector a, vector b, int* count, objfun f);
+
+/// The 2n box constraints of the anneal call in progress, as an ineqfun.
+/// @param[in]  x  the point x(1..n).
+/// @param[in]  n  the number of variables.
+/// @param[in]  q  ignored (2n values are written whatever it is).
+/// @param[out] v  v(i) = x(i) - a(i) and v(n + i) = b(i) - x(i) for i = 1..n; 0
+///                (nothing violated) outside an anneal call, and past the box's own n.
 void boxcon(vector x, int n, int q, vector v);
 
 /// @}
@@ -2008,7 +2191,32 @@ void boxcon(vector x, int n, int q, vector v);
 /// removes that error, and 2^(q-1) misses it for q = 2 and 4 central and q = 3,
 /// 4 and 5 one-sided.
 /// @{
+
+/// The first derivative f'(x) by a q-point difference formula.
+/// @param[in] x       the point.
+/// @param[in] h       the step, above 0 (else report 100, argument 2, and the formula
+///                    runs with it).
+/// @param[in] q       the points of the formula: 2, 3 or 4 one-sided, 3 or 5 central
+///                    (else report 100, argument 3, result 0).
+/// @param[in] dir     the side: below 0 backward (x, x - h, x - 2h, ...), 0 central
+///                    (x - 2h .. x + 2h), above 0 forward (x, x + h, ...).
+/// @param[in] extrap  0: the plain formula; otherwise one Richardson step from the
+///                    steps h and 2h (each makes its own checks, so a bad argument is
+///                    reported twice).
+/// @param[in] f       the function, called at points rounded to Reals.
+/// @return the estimate of f'(x); 0 after a continue past a q without a formula.
 Real deriv(Real x, Real h, int q, int dir, int extrap, realfun f);
+
+/// The second derivative f''(x) by a difference formula; no checks.
+/// @param[in] x       the point.
+/// @param[in] h       the step (0 gives a non-finite result).
+/// @param[in] q       the points, forced into 2..5: one-sided q <= 3 takes 3 points and
+///                    q >= 4 takes 4; central q <= 3 takes 3 and q >= 4 takes 5.
+/// @param[in] dir     the side: below 0 backward, 0 central, above 0 forward, as deriv.
+/// @param[in] extrap  0: the plain formula; otherwise one Richardson step from the
+///                    steps h and 2h with the factor of the formula's order.
+/// @param[in] f       the function, called at points rounded to Reals.
+/// @return the estimate of f''(x).
 Real deriv2(Real x, Real h, int q, int dir, int extrap, realfun f);
 
 /// @}
@@ -2027,11 +2235,66 @@ Real deriv2(Real x, Real h, int q, int dir, int extrap, realfun f);
 /// rows and montecarlo run in double and are rounded once (a Real sum stops
 /// growing past 2^24 terms). gausquad past n > 10 returns 0 without calling f.
 /// @{
+
+/// The composite trapezoid rule on n panels of [a, b], f(a) evaluated first.
+/// @param[in] a  the lower limit.
+/// @param[in] b  the upper limit (b < a negates the integral).
+/// @param[in] n  the panels, at least 1 (else report 100, argument 4, result 0).
+/// @param[in] f  the integrand, called n + 1 times.
+/// @return the estimate of the integral.
 Real trapint(Real a, Real b, int n, realfun f);
+
+/// The composite Simpson rule on n panels of [a, b].
+/// @param[in] a  the lower limit.
+/// @param[in] b  the upper limit (b < a negates the integral).
+/// @param[in] n  the panels, even and at least 2 (else report 100, argument 4; an odd
+///               n is then used with the weights 4, 2, 4, ... up to n - 1; n < 1 gives 0).
+/// @param[in] f  the integrand, called n + 1 times.
+/// @return the estimate of the integral.
 Real simpson(Real a, Real b, int n, realfun f);
+
+/// The composite midpoint rule on n panels of [a, b]; f is called at the panel
+/// centres only, so an integrable singularity at an end is not evaluated.
+/// @param[in] a  the lower limit.
+/// @param[in] b  the upper limit (b < a negates the integral).
+/// @param[in] n  the panels, at least 1 (else report 100, argument 4, result 0).
+/// @param[in] f  the integrand, called n times at the panel centres.
+/// @return the estimate of the integral.
 Real midpoint(Real a, Real b, int n, realfun f);
+
+/// Romberg extrapolation of trapezoid sums on 1, 2, 4, ... panels of [a, b].
+/// @param[in]  a    the lower limit.
+/// @param[in]  b    the upper limit (b < a negates the integral).
+/// @param[in]  tol  the absolute tolerance on the change of the diagonal, at least 0
+///                  (else report 100, argument 3).
+/// @param[in]  n    the most rows, 2..10 (else report 100, argument 4; after a
+///                  continue, n = 1 gives the one-panel trapezoid, others 0).
+/// @param[out] k    the rows used (n: tolerance not reached); may be null.
+/// @param[in]  f    the integrand, evaluated at both ends (a singular end needs
+///                  midpoint or gausquad).
+/// @return R(k, k); 0 when the table cannot be had (101 reported, *k = 0).
 Real romberg(Real a, Real b, Real tol, int n, int* k, realfun f);
+
+/// The n-point Gauss-Legendre rule on [a, b], exact for polynomials of degree 2n - 1;
+/// f is called at the interior nodes only.
+/// @param[in] a  the lower limit.
+/// @param[in] b  the upper limit (b < a negates the integral).
+/// @param[in] n  the points, 1..10 (else report 100, argument 4, result 0 without
+///               calling f).
+/// @param[in] f  the integrand, called n times.
+/// @return the estimate of the integral.
 Real gausquad(Real a, Real b, int n, realfun f);
+
+/// The Monte Carlo estimate of the integral over the box a <= x <= b: the box volume
+/// times the mean of f at m points drawn with randu from the shared generator, which
+/// it neither seeds nor resets.
+/// @param[in] a  the lower corner a(1..n); read only.
+/// @param[in] b  the upper corner b(1..n); read only.
+/// @param[in] n  the dimension, at least 1 (else report 100, argument 4).
+/// @param[in] m  the samples, at least 1 (else report 100, argument 5; both are
+///               checked, reports named "Monte-Carlo").
+/// @param[in] f  the integrand f(x, n), x(1..n) a work vector of the routine.
+/// @return the estimate; 0 for n < 1 or m < 1, or when the work cannot be had (101).
 Real montecarlo(vector a, vector b, int n, int m, vecfun f);
 
 /// @}

@@ -62,19 +62,39 @@ Real penalised::operator()(vector x) const {
   return F;
 }
 
+namespace {
+
+// Puts a coordinate back from its saved value when a difference ends, also
+// when the objective throws out of it: the caller's x never keeps a step.
+class restored {
+ public:
+  restored(vector x, int i) : x_(x), i_(i), saved_(x[i]) {}
+  ~restored() { x_[i_] = saved_; }
+  restored(const restored&) = delete;
+  restored& operator=(const restored&) = delete;
+  Real saved() const { return saved_; }
+
+ private:
+  vector x_;
+  int i_;
+  Real saved_;
+};
+
+}  // namespace
+
 long long pengrad_of(const penalised& F, vector x, vector g) {
   // h = eps^(1/3), scaled by the size of the coordinate so that x + h
   // differs from x for large coordinates too; the coordinate is restored
   // from its saved value, which adding h back would not always give.
   const Real h = to_real(std::pow(to_double(epsilon()), 0.3333333333333333));
   for (int i = 1; i <= F.n; ++i) {
-    const Real saved = x[i];
+    const restored coordinate(x, i);
+    const Real saved = coordinate.saved();
     const Real step = h * std::fmax(1.0f, std::fabs(saved));
     x[i] = saved + step;
     g[i] = F(x);
     x[i] = saved - step;
     g[i] = (g[i] - F(x)) / (2 * step);
-    x[i] = saved;
   }
   return F.n > 0 ? 2LL * F.n : 0;
 }

@@ -17,6 +17,21 @@ struct box {
 };
 box current_box;
 
+// Lends a box to boxcon for the life of the object and puts the one it
+// replaced back when it ends, also when a report's handler or the objective
+// throws out of the final run: the lent bounds are work arrays of the anneal
+// call, released as the exception leaves, and must not stay behind.
+class lent_box {
+ public:
+  explicit lent_box(const box& b) : outer_(current_box) { current_box = b; }
+  ~lent_box() { current_box = outer_; }
+  lent_box(const lent_box&) = delete;
+  lent_box& operator=(const lent_box&) = delete;
+
+ private:
+  box outer_;
+};
+
 }  // namespace
 
 int penalty(vector x, Real tol, Real mu, int n, int p, int q, int m, int* count, objfun f,
@@ -123,11 +138,12 @@ int anneal(vector x, Real fmin, Real f0, Real tol1, Real tol2, Real r, Real mu, 
   copyvec(best, n, x);
 
   // The final run sees this call's box; an outer call's box comes back after.
-  const box outer = current_box;
-  current_box = {lower, upper, n};
   int refine_count = 0;
-  const int refined = penalty(x, tol2, mu, n, 0, 2 * n, m, &refine_count, f, nullptr, boxcon);
-  current_box = outer;
+  int refined = 0;
+  {
+    const lent_box lent({lower, upper, n});
+    refined = penalty(x, tol2, mu, n, 0, 2 * n, m, &refine_count, f, nullptr, boxcon);
+  }
   *count = detail::saturated(evaluations + refine_count);
   return detail::saturated(static_cast<long long>(accepted) + refined);
 }
