@@ -16,5 +16,7 @@ int main() {
   inv(A, n, B);
   showmat("inv(A)", B, n, n, 0);
   showval("K(A)", condnum(A, n, 0));
+  freemat(B, n);
+  freemat(A, n);
   return 0;
 }

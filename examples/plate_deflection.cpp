@@ -52,5 +52,9 @@ int main() {
   plotxyz(x, y, V, nx, ny, "Deflection of a Plate under Area Load", "x (m)", "y (m)", "u (m)",
           "fig972");
   pausekey();
+  freemat(U, nx);
+  freemat(V, nx);
+  freevec(y);
+  freevec(x);
   return 0;
 }

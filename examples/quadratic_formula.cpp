@@ -15,5 +15,7 @@ int main() {
   showvec("polynomial coefficients", a, 3, 0);
   quadratic(a, z);
   showcvec("roots", z, 2, 0);
+  freecvec(z);
+  freevec(a);
   return 0;
 }
