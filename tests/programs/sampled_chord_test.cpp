@@ -1,4 +1,4 @@
-// tone_spectrum run as a user runs it: the whole console output and the exit
+// sampled_chord run as a user runs it: the whole console output and the exit
 // status. The found frequencies and amplitudes of the two tones must be the
 // known ones (100 Hz of 1.5 and 252 Hz of 0.5, both on lines of the 4 Hz
 // grid), and the filtered amplitudes those the filter's response predicts.
@@ -14,7 +14,7 @@ using zemik_test::temp_dir;
 
 namespace {
 
-const std::string program = std::string(ZEMIK_BIN_DIR) + "/tone_spectrum";
+const std::string program = std::string(ZEMIK_BIN_DIR) + "/sampled_chord";
 
 const std::string menu = "\nSave, Append, Print, eXit, press Enter to continue ... ";
 
@@ -45,7 +45,7 @@ const std::string filtered =
     "           └────────────────────────┘\n" +
     menu;
 
-TEST(ToneSpectrum, Transcripts) {
+TEST(SampledChord, Transcripts) {
   struct run_case {
     const char* name;
     const char* input;

@@ -6,7 +6,7 @@
 // 41-tap low-pass filter designed by fir with its cut-off at 175 Hz; the
 // filtered peaks are shown beside the amplitudes the filter's own response
 // predicts, b(21) + 2 sum b(21 + i) cos(2 pi i F / fs), evaluated directly.
-// Run: ./tone_spectrum (Enter, or end of input, at each menu).
+// Run: ./sampled_chord (Enter, or end of input, at each menu).
 #include <zemik.h>
 
 #include <cmath>
