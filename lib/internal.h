@@ -151,8 +151,10 @@ bool power_of_two(int n);
 // elements n - 2h + 1 .. n - h of tw, which holds n elements.
 void dft_twiddles(int n, int dir, cvector tw);
 
-// The transform of x in place without argument checks, with the twiddles
-// made by dft_twiddles for the same n and dir; dir = -1 scales by 1/n.
+// The transform of x in place without argument checks, with the table that
+// stage_table in the transforms' source makes for the same n and dir (the
+// twiddles of dft_twiddles, then their spread copy where the widest kernels
+// use it); dir = -1 scales by 1/n.
 void dft_apply(cvector x, int n, int dir, const complex* tw);
 
 // dft_apply with the table of dft_twiddles for n and dir, made once and
@@ -176,9 +178,15 @@ void spectral_line(complex z, Real small, Real* mag, Real* phase);
 // spectral_line for the lines X[0..count-1] into A[0..count-1] and phi.
 void spectral_lines(const complex* X, int count, Real small, Real* A, Real* phi);
 
-// Test seam: true makes the transform use its portable butterflies even
-// where the processor offers wider vector instructions.
-extern bool dft_portable_only;
+// The upper half of a spectrum of length n from its lines 0..n/2 in A and
+// phi (addressed from 0): A[k] = A[n - k], phi[k] = -phi[n - k] except that
+// 0 and pi stay as they are; and the frequencies f[i] = i fs / n.
+void mirror_and_grid(int n, Real fs, Real* A, Real* phi, Real* f);
+
+// Test seam: the widest kernels the transforms may use, where the processor
+// offers them; the widest by default.
+enum class dft_kernels { portable, avx2, avx512 };
+extern dft_kernels dft_widest;
 
 // The scaled solve of ludec, without its argument check, in work space the
 // caller keeps for many systems of order n: W has n rows of at least n

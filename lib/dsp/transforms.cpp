@@ -11,14 +11,24 @@
 #include "internal.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The wide conversions and roots of some compilers' headers start from an
+// undefined register, which their own flow analysis then takes for an
+// uninitialised read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 #define ZEMIK_DFT_AVX2 1
+#define ZEMIK_AVX512 __attribute__((target("avx512f,avx512dq,avx2,fma")))
+// Small steps of the wide kernels, kept in registers by inlining them.
+#define ZEMIK_AVX512_STEP __attribute__((target("avx512f,avx512dq,avx2,fma"), always_inline)) inline
 #endif
 
 namespace zemik {
 
 namespace detail {
-bool dft_portable_only = false;
+dft_kernels dft_widest = dft_kernels::avx512;
 }  // namespace detail
 
 namespace {
@@ -173,9 +183,110 @@ __attribute__((target("avx2"))) void stage_tail_avx2(complex* x, int len, const 
   }
 }
 
+// The same products sixteen parts at a time, with the factors spread
+// beforehand as ur ur and -ui ui (spread_twiddles): dr ur + di (-ui) is
+// dr ur - di ui, as a product of a negated factor is the negated product.
+ZEMIK_AVX512_STEP __m512 twiddled(__m512 d, __m512 ur, __m512 ui) {
+  return _mm512_add_ps(_mm512_mul_ps(d, ur), _mm512_mul_ps(_mm512_permute_ps(d, 0xB1), ui));
+}
+
+// stage_pair_avx2 eight quadruples at a time (q >= 8); r1, i1 and r2, i2
+// are the spread factors of the two stages.
+ZEMIK_AVX512 void stage_pair_avx512(complex* x, int len, int h, const float* r1, const float* i1,
+                                    const float* r2, const float* i2) {
+  float* z = &x[0].re;
+  const int q = h / 2;
+  for (int s = 0; s < len; s += 2 * h) {
+    float* p0 = z + 2 * s;
+    float* p1 = p0 + 2 * q;
+    float* p2 = p0 + 2 * h;
+    float* p3 = p2 + 2 * q;
+    for (int i = 0; i < q; i += 8) {
+      const int o = 2 * i;
+      const __m512 a0 = _mm512_loadu_ps(p0 + o), a1 = _mm512_loadu_ps(p1 + o);
+      const __m512 a2 = _mm512_loadu_ps(p2 + o), a3 = _mm512_loadu_ps(p3 + o);
+      const __m512 b0 = _mm512_add_ps(a0, a2);
+      const __m512 b2 =
+          twiddled(_mm512_sub_ps(a0, a2), _mm512_loadu_ps(r1 + o), _mm512_loadu_ps(i1 + o));
+      const __m512 b1 = _mm512_add_ps(a1, a3);
+      const __m512 b3 = twiddled(_mm512_sub_ps(a1, a3), _mm512_loadu_ps(r1 + 2 * q + o),
+                                 _mm512_loadu_ps(i1 + 2 * q + o));
+      const __m512 wr = _mm512_loadu_ps(r2 + o), wi = _mm512_loadu_ps(i2 + o);
+      _mm512_storeu_ps(p0 + o, _mm512_add_ps(b0, b1));
+      _mm512_storeu_ps(p1 + o, twiddled(_mm512_sub_ps(b0, b1), wr, wi));
+      _mm512_storeu_ps(p2 + o, _mm512_add_ps(b2, b3));
+      _mm512_storeu_ps(p3 + o, twiddled(_mm512_sub_ps(b2, b3), wr, wi));
+    }
+  }
+}
+
+// The stage h = 4 over two groups of eight elements at a time (len >= 16):
+// the 256-bit halves of a and b hold the first and second halves of the
+// groups.
+ZEMIK_AVX512 void stage4_avx512(complex* x, int len, const float* r4, const float* i4) {
+  float* z = &x[0].re;
+  const __m512 ur = _mm512_broadcast_f32x8(_mm256_loadu_ps(r4));
+  const __m512 ui = _mm512_broadcast_f32x8(_mm256_loadu_ps(i4));
+  for (int s = 0; s < len; s += 16) {
+    const __m512 X = _mm512_loadu_ps(z + 2 * s), Y = _mm512_loadu_ps(z + 2 * s + 16);
+    const __m512 a = _mm512_shuffle_f32x4(X, Y, 0x44), b = _mm512_shuffle_f32x4(X, Y, 0xEE);
+    const __m512 S = _mm512_add_ps(a, b), P = twiddled(_mm512_sub_ps(a, b), ur, ui);
+    _mm512_storeu_ps(z + 2 * s, _mm512_shuffle_f32x4(S, P, 0x44));
+    _mm512_storeu_ps(z + 2 * s + 16, _mm512_shuffle_f32x4(S, P, 0xEE));
+  }
+}
+
+// The stage with half-length h >= 8, eight butterflies of a group at a
+// time.
+ZEMIK_AVX512 void stage_avx512(complex* x, int len, int h, const float* r, const float* im) {
+  float* z = &x[0].re;
+  for (int s = 0; s < len; s += 2 * h) {
+    float* a = z + 2 * s;
+    float* b = z + 2 * (s + h);
+    for (int i = 0; i < h; i += 8) {
+      const int o = 2 * i;
+      const __m512 va = _mm512_loadu_ps(a + o), vb = _mm512_loadu_ps(b + o);
+      _mm512_storeu_ps(a + o, _mm512_add_ps(va, vb));
+      _mm512_storeu_ps(b + o, twiddled(_mm512_sub_ps(va, vb), _mm512_loadu_ps(r + o),
+                                       _mm512_loadu_ps(im + o)));
+    }
+  }
+}
+
+// stage_tail_avx2 over four groups of four elements at a time (len >= 16):
+// the 128-bit lanes of a and b hold the first and second halves of the
+// groups, each lane a group of its own.
+ZEMIK_AVX512 void stage_tail_avx512(complex* x, int len, const float* r2, const float* i2,
+                                    const float* r1, const float* i1) {
+  float* z = &x[0].re;
+  const __m512 ur2 = _mm512_broadcast_f32x4(_mm_loadu_ps(r2));
+  const __m512 ui2 = _mm512_broadcast_f32x4(_mm_loadu_ps(i2));
+  const __m512 ur1 = _mm512_broadcast_f32x2(_mm_loadu_ps(r1)), ui1 = _mm512_broadcast_f32x2(_mm_loadu_ps(i1));
+  // Lanes (0, 1) of the first half of the groups and (2, 3) of the second,
+  // put back in group order.
+  const __m512i first = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
+  const __m512i second = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+  for (int s = 0; s < len; s += 16) {
+    const __m512 X = _mm512_loadu_ps(z + 2 * s), Y = _mm512_loadu_ps(z + 2 * s + 16);
+    // Stage h = 2: (x0, x1) with (x2, x3) in each group.
+    const __m512 A = _mm512_shuffle_f32x4(X, Y, 0x88), B = _mm512_shuffle_f32x4(X, Y, 0xDD);
+    const __m512 S = _mm512_add_ps(A, B), P = twiddled(_mm512_sub_ps(A, B), ur2, ui2);
+    // Stage h = 1: (x0, x2) with (x1, x3).
+    const __m512d Sd = _mm512_castps_pd(S), Pd = _mm512_castps_pd(P);
+    const __m512 a = _mm512_castpd_ps(_mm512_unpacklo_pd(Sd, Pd));
+    const __m512 b = _mm512_castpd_ps(_mm512_unpackhi_pd(Sd, Pd));
+    const __m512d S2 = _mm512_castps_pd(_mm512_add_ps(a, b));
+    const __m512d P2 = _mm512_castps_pd(twiddled(_mm512_sub_ps(a, b), ur1, ui1));
+    const __m512d lo = _mm512_unpacklo_pd(S2, P2);  // x0 x1 of each group
+    const __m512d hi = _mm512_unpackhi_pd(S2, P2);  // x2 x3
+    _mm512_storeu_ps(z + 2 * s, _mm512_castpd_ps(_mm512_permutex2var_pd(lo, first, hi)));
+    _mm512_storeu_ps(z + 2 * s + 16, _mm512_castpd_ps(_mm512_permutex2var_pd(lo, second, hi)));
+  }
+}
+
 bool use_avx2() {
   static const bool has = __builtin_cpu_supports("avx2") != 0;
-  return has && !detail::dft_portable_only;
+  return has && detail::dft_widest >= detail::dft_kernels::avx2;
 }
 
 // The kernels of the forward split and of the spectral lines also use fused
@@ -183,6 +294,17 @@ bool use_avx2() {
 bool use_avx2_fma() {
   static const bool has = __builtin_cpu_supports("fma") != 0;
   return has && use_avx2();
+}
+
+bool has_avx512() {
+  static const bool has = __builtin_cpu_supports("avx512f") != 0 &&
+                          __builtin_cpu_supports("avx512dq") != 0 &&
+                          __builtin_cpu_supports("fma") != 0;
+  return has;
+}
+
+bool use_avx512() {
+  return has_avx512() && detail::dft_widest == detail::dft_kernels::avx512 && use_avx2();
 }
 #endif
 
@@ -230,39 +352,72 @@ void stage_twiddles(double phi, int h, complex* t) {
 // ------------------------------------------------------------ the transform
 
 // Decimation in frequency of the len elements at x (len a power of two, at
-// least 2); the twiddles of the stage with half-length h are at tw + n - 2h.
+// least 2); the twiddles of the stage with half-length h are at tw + n - 2h,
+// and the widest kernels take them spread (spread_twiddles) where spread is
+// not null. With leave_last (spread not null, len >= 64) the stages end at
+// h = 8 and the last three are left to finish_avx512.
 // The stages run in their order; the vector kernels take two of them in one
 // pass where they can, which changes the order of the butterflies only
 // between independent groups.
-void dif(complex* x, int len, const complex* tw, int n, stage_fn stage, bool wide) {
+void dif(complex* x, int len, const complex* tw, const float* spread, int n, stage_fn stage,
+         bool wide, bool leave_last) {
   auto t = [&](int h) { return tw + (n - 2 * h); };
 #ifdef ZEMIK_DFT_AVX2
+  // The spread factors of the stage with half-length h.
+  auto ur = [&](int h) { return spread + 2 * (n - 2 * h); };
+  auto ui = [&](int h) { return spread + 2 * n + 2 * (n - 2 * h); };
   if (wide && len >= 8) {
     if (len > cache_block) {
       const int h = len / 2, q = len / 4;
-      stage_pair_avx2(x, len, h, t(h), t(q));
-      for (int k = 0; k < 4; ++k) dif(x + k * q, q, tw, n, stage, wide);
+      if (spread) {
+        stage_pair_avx512(x, len, h, ur(h), ui(h), ur(q), ui(q));
+      } else {
+        stage_pair_avx2(x, len, h, t(h), t(q));
+      }
+      for (int k = 0; k < 4; ++k) dif(x + k * q, q, tw, spread, n, stage, wide, leave_last);
       return;
     }
+    const bool w512 = spread != nullptr && len >= 16;
     int h = len / 2;
-    for (; h >= 8; h /= 4) stage_pair_avx2(x, len, h, t(h), t(h / 2));
+    if (leave_last) {
+      // The stages down to h = 8; the last three are the finishing pass's.
+      for (; h >= 16; h /= 4) stage_pair_avx512(x, len, h, ur(h), ui(h), ur(h / 2), ui(h / 2));
+      if (h == 8) stage_avx512(x, len, 8, ur(8), ui(8));
+      return;
+    }
+    for (; h >= 8; h /= 4) {
+      if (w512 && h >= 16) {
+        stage_pair_avx512(x, len, h, ur(h), ui(h), ur(h / 2), ui(h / 2));
+      } else {
+        stage_pair_avx2(x, len, h, t(h), t(h / 2));
+      }
+    }
     if (h == 4) {
-      stage_avx2(x, len, 4, t(4));
+      if (w512) {
+        stage4_avx512(x, len, ur(4), ui(4));
+      } else {
+        stage_avx2(x, len, 4, t(4));
+      }
       h = 2;
     }
-    stage_tail_avx2(x, len, t(2), t(1));
+    if (w512) {
+      stage_tail_avx512(x, len, ur(2), ui(2), ur(1), ui(1));
+    } else {
+      stage_tail_avx2(x, len, t(2), t(1));
+    }
     return;
   }
 #endif
   (void)wide;
+  (void)leave_last;
   if (len <= cache_block) {
     for (int h = len / 2; h >= 1; h /= 2) stage(x, len, h, t(h));
     return;
   }
   const int h = len / 2;
   stage(x, len, h, t(h));
-  dif(x, h, tw, n, stage, wide);
-  dif(x + h, h, tw, n, stage, wide);
+  dif(x, h, tw, spread, n, stage, wide, leave_last);
+  dif(x + h, h, tw, spread, n, stage, wide, leave_last);
 }
 
 // The bytes with their bits in reverse order.
@@ -371,6 +526,134 @@ __attribute__((target("avx2"))) void bit_reverse_avx2(complex* x, int n) {
       store_tile(z + 4 * b, stride, from_rb);
     }
     store_tile(z + 4 * rb, stride, from_b);
+  }
+}
+#endif
+
+#ifdef ZEMIK_DFT_AVX2
+// The same permutation with tiles of 8 by 8 elements (n >= 64), one row of a
+// tile to a register: the rows are loaded in the order rev a, so that after
+// the transposition column c of the registers is row rev c of the partner
+// tile. The transposition interleaves rows 1, 2 and 4 apart in turn.
+struct tile8 {
+  __m512d r0, r1, r2, r3, r4, r5, r6, r7;
+};
+
+ZEMIK_AVX512_STEP void interleave(__m512d* a, __m512d* b, __m512i lo, __m512i hi) {
+  const __m512d u = *a, v = *b;
+  *a = _mm512_permutex2var_pd(u, lo, v);
+  *b = _mm512_permutex2var_pd(u, hi, v);
+}
+
+// The tile at base with rows stride apart, as the rows of its partner.
+ZEMIK_AVX512_STEP tile8 load_tile8(const double* base, ptrdiff_t stride) {
+  tile8 t = {_mm512_loadu_pd(base), _mm512_loadu_pd(base + 4 * stride),
+             _mm512_loadu_pd(base + 2 * stride), _mm512_loadu_pd(base + 6 * stride),
+             _mm512_loadu_pd(base + stride), _mm512_loadu_pd(base + 5 * stride),
+             _mm512_loadu_pd(base + 3 * stride), _mm512_loadu_pd(base + 7 * stride)};
+  const __m512i lo1 = _mm512_setr_epi64(0, 8, 2, 10, 4, 12, 6, 14);
+  const __m512i hi1 = _mm512_setr_epi64(1, 9, 3, 11, 5, 13, 7, 15);
+  const __m512i lo2 = _mm512_setr_epi64(0, 1, 8, 9, 4, 5, 12, 13);
+  const __m512i hi2 = _mm512_setr_epi64(2, 3, 10, 11, 6, 7, 14, 15);
+  const __m512i lo4 = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
+  const __m512i hi4 = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
+  interleave(&t.r0, &t.r1, lo1, hi1);
+  interleave(&t.r2, &t.r3, lo1, hi1);
+  interleave(&t.r4, &t.r5, lo1, hi1);
+  interleave(&t.r6, &t.r7, lo1, hi1);
+  interleave(&t.r0, &t.r2, lo2, hi2);
+  interleave(&t.r1, &t.r3, lo2, hi2);
+  interleave(&t.r4, &t.r6, lo2, hi2);
+  interleave(&t.r5, &t.r7, lo2, hi2);
+  interleave(&t.r0, &t.r4, lo4, hi4);
+  interleave(&t.r1, &t.r5, lo4, hi4);
+  interleave(&t.r2, &t.r6, lo4, hi4);
+  interleave(&t.r3, &t.r7, lo4, hi4);
+  return t;  // column c in r<c>
+}
+
+// Column c of the loaded tile goes to row rev c.
+ZEMIK_AVX512_STEP void store_tile8(double* base, ptrdiff_t stride, const tile8& t) {
+  _mm512_storeu_pd(base, t.r0);
+  _mm512_storeu_pd(base + 4 * stride, t.r1);
+  _mm512_storeu_pd(base + 2 * stride, t.r2);
+  _mm512_storeu_pd(base + 6 * stride, t.r3);
+  _mm512_storeu_pd(base + stride, t.r4);
+  _mm512_storeu_pd(base + 5 * stride, t.r5);
+  _mm512_storeu_pd(base + 3 * stride, t.r6);
+  _mm512_storeu_pd(base + 7 * stride, t.r7);
+}
+
+// The spread factors of the last three stages as registers: r4[c], i4[c]
+// for element c of the stage h = 4, and so on.
+struct last_factors {
+  __m512 r4[4], i4[4], r2[2], i2[2], r1, i1;
+};
+
+ZEMIK_AVX512_STEP __m512 broadcast_pair(const float* p) {
+  return _mm512_broadcast_f32x2(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p))));
+}
+
+// One butterfly on the registers a and b, each holding element i of eight
+// groups.
+ZEMIK_AVX512_STEP void butterfly8(__m512d* a, __m512d* b, __m512 ur, __m512 ui) {
+  const __m512 u = _mm512_castpd_ps(*a), v = _mm512_castpd_ps(*b);
+  *a = _mm512_castps_pd(_mm512_add_ps(u, v));
+  *b = _mm512_castps_pd(twiddled(_mm512_sub_ps(u, v), ur, ui));
+}
+
+// The stages h = 4, 2 and 1 on a loaded tile, whose register c holds
+// element c of the eight groups of eight that are the tile's rows.
+ZEMIK_AVX512_STEP void last_stages(tile8* t, const last_factors& f) {
+  butterfly8(&t->r0, &t->r4, f.r4[0], f.i4[0]);
+  butterfly8(&t->r1, &t->r5, f.r4[1], f.i4[1]);
+  butterfly8(&t->r2, &t->r6, f.r4[2], f.i4[2]);
+  butterfly8(&t->r3, &t->r7, f.r4[3], f.i4[3]);
+  butterfly8(&t->r0, &t->r2, f.r2[0], f.i2[0]);
+  butterfly8(&t->r1, &t->r3, f.r2[1], f.i2[1]);
+  butterfly8(&t->r4, &t->r6, f.r2[0], f.i2[0]);
+  butterfly8(&t->r5, &t->r7, f.r2[1], f.i2[1]);
+  butterfly8(&t->r0, &t->r1, f.r1, f.i1);
+  butterfly8(&t->r2, &t->r3, f.r1, f.i1);
+  butterfly8(&t->r4, &t->r5, f.r1, f.i1);
+  butterfly8(&t->r6, &t->r7, f.r1, f.i1);
+}
+
+// The last three stages and the bit reversal in one pass (64 <= n <= 2^16):
+// a tile's rows are groups of eight, so once it is transposed the stages
+// are butterflies between whole registers. spread holds the factors
+// spread_twiddles made for length n.
+ZEMIK_AVX512 void finish_avx512(complex* x, int n, const float* spread) {
+  last_factors f;
+  const float* wr = spread + 2 * (n - 8);
+  const float* wi = spread + 2 * n + 2 * (n - 8);
+  for (int c = 0; c < 4; ++c) {
+    f.r4[c] = broadcast_pair(wr + 2 * c);
+    f.i4[c] = broadcast_pair(wi + 2 * c);
+  }
+  for (int c = 0; c < 2; ++c) {
+    f.r2[c] = broadcast_pair(wr + 8 + 2 * c);
+    f.i2[c] = broadcast_pair(wi + 8 + 2 * c);
+  }
+  f.r1 = broadcast_pair(wr + 12);
+  f.i1 = broadcast_pair(wi + 12);
+  int bits = 0;
+  while ((1 << bits) < n) ++bits;
+  const int middle = bits - 6;
+  double* z = reinterpret_cast<double*>(x);  // one complex is 64 bits
+  const ptrdiff_t stride = static_cast<ptrdiff_t>(1) << (bits - 3);
+  for (int b = 0; b < (1 << middle); ++b) {
+    const int rb =
+        middle == 0 ? 0 : static_cast<int>(reverse32(static_cast<unsigned>(b)) >> (32 - middle));
+    if (rb < b) continue;  // the pair of tiles was exchanged at rb
+    tile8 from_b = load_tile8(z + 8 * b, stride);
+    last_stages(&from_b, f);
+    if (rb != b) {
+      tile8 from_rb = load_tile8(z + 8 * rb, stride);
+      last_stages(&from_rb, f);
+      store_tile8(z + 8 * b, stride, from_rb);
+    }
+    store_tile8(z + 8 * rb, stride, from_b);
   }
 }
 #endif
@@ -491,14 +774,41 @@ std::shared_ptr<const Real> half_split_table(int n) {
   return typed<Real>(tables().keep(key, table_cache::table(c, release_table)));
 }
 
+// Whether the tables of length n carry the spread twiddles: where the
+// processor has the widest kernels, up to a length whose table stays well
+// within the allocator's counts.
+bool has_spread(int n) {
+#ifdef ZEMIK_DFT_AVX2
+  return has_avx512() && n <= (1 << 26);
+#else
+  (void)n;
+  return false;
+#endif
+}
+
+// The n twiddles t of a table spread for the widest kernels into the 4n
+// Reals at w: the parts of factor j as ur ur at w[2j] and -ui ui at
+// w[2n + 2j].
+void spread_twiddles(const complex* t, int n, float* w) {
+  float* wr = w;
+  float* wi = w + 2 * n;
+  for (int j = 0; j < n; ++j) {
+    wr[2 * j] = wr[2 * j + 1] = t[j].re;
+    wi[2 * j] = -t[j].im;
+    wi[2 * j + 1] = t[j].im;
+  }
+}
+
 // The stage twiddles of dft_twiddles for n and dir, made once and shared by
-// later calls; null, after the allocator's report, when they could not be had.
+// later calls, followed by the spread twiddles where has_spread(n); null,
+// after the allocator's report, when they could not be had.
 std::shared_ptr<const complex> stage_table(int n, int dir) {
   const table_key key{n, dir};
   if (auto t = tables().find(key)) return typed<complex>(t);
-  const cvector tw = cvec(n, "");
+  const cvector tw = cvec(has_spread(n) ? 3 * n : n, "");
   if (!tw) return nullptr;
   detail::dft_twiddles(n, dir, tw);
+  if (has_spread(n)) spread_twiddles(tw.data(), n, &tw.data()[n].re);
   return typed<complex>(
       tables().keep(key, table_cache::table(tw.data(), release_table)));
 }
@@ -543,13 +853,12 @@ __attribute__((target("avx2"))) inline __m256 reversed(__m256 v) {
 }
 
 // split_line for the lines k..k+7 with their partners h-k..h-k-7 at once,
-// while these sixteen are distinct, and then for the lines left; c and s
-// are the halved twiddles. Returns the first k past them. X is addressed
-// from 0.
+// while these sixteen are distinct, and then for the lines left, from line
+// k on; c and s are the halved twiddles. Returns the first k past them. X
+// is addressed from 0.
 __attribute__((target("avx2,fma"))) int split_forward_avx2(complex* X, int h, const Real* c,
-                                                            const Real* s) {
+                                                            const Real* s, int k) {
   const __m256 half = _mm256_set1_ps(0.5f);
-  int k = 1;
   for (; 2 * k + 14 < h; k += 8) {
     __m256 ar, ai, br, bi;
     load_lines(X + k, &ar, &ai);
@@ -753,6 +1062,108 @@ __attribute__((target("avx2,fma"))) int spectral_lines_avx2(const complex* X, in
 }
 #endif
 
+#ifdef ZEMIK_DFT_AVX2
+// Sixteen lines X[k..k+15] as their real and imaginary parts in line order.
+ZEMIK_AVX512 inline void load_lines16(const complex* X, __m512* re, __m512* im) {
+  const __m512 v0 = _mm512_loadu_ps(&X[0].re), v1 = _mm512_loadu_ps(&X[8].re);
+  const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+  *re = _mm512_permutex2var_ps(v0, even, v1);
+  *im = _mm512_permutex2var_ps(v0, odd, v1);
+}
+
+// The inverse of load_lines16.
+ZEMIK_AVX512 inline void store_lines16(complex* X, __m512 re, __m512 im) {
+  const __m512i first = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  const __m512i second =
+      _mm512_setr_epi32(8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  _mm512_storeu_ps(&X[0].re, _mm512_permutex2var_ps(re, first, im));
+  _mm512_storeu_ps(&X[8].re, _mm512_permutex2var_ps(re, second, im));
+}
+
+// The sixteen values in reverse order.
+ZEMIK_AVX512 inline __m512 reversed16(__m512 v) {
+  return _mm512_permutexvar_ps(
+      _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0), v);
+}
+
+// split_forward_avx2 sixteen lines at a time, while the lines k..k+15 and
+// their partners are distinct; returns the first k past them.
+ZEMIK_AVX512 int split_forward_avx512(complex* X, int h, const Real* c, const Real* s) {
+  const __m512 half = _mm512_set1_ps(0.5f);
+  int k = 1;
+  for (; 2 * k + 30 < h; k += 16) {
+    __m512 ar, ai, br, bi;
+    load_lines16(X + k, &ar, &ai);
+    load_lines16(X + h - k - 15, &br, &bi);
+    br = reversed16(br);
+    bi = reversed16(bi);
+    const __m512 P = _mm512_add_ps(ar, br), M = _mm512_sub_ps(ai, bi);
+    const __m512 S = _mm512_add_ps(ai, bi), D = _mm512_sub_ps(br, ar);
+    const __m512 wr = _mm512_loadu_ps(c + k), wi = _mm512_loadu_ps(s + k);
+    const __m512 tr = _mm512_fmsub_ps(wr, S, _mm512_mul_ps(wi, D));
+    const __m512 ti = _mm512_fmadd_ps(wr, D, _mm512_mul_ps(wi, S));
+    store_lines16(X + k, _mm512_fmadd_ps(P, half, tr), _mm512_fmadd_ps(M, half, ti));
+    store_lines16(X + h - k - 15, reversed16(_mm512_fmsub_ps(P, half, tr)),
+                  reversed16(_mm512_fnmadd_ps(M, half, ti)));
+  }
+  return k;
+}
+
+// line_moduli of sixteen lines.
+ZEMIK_AVX512 inline __m512 line_moduli16(__m512 re, __m512 im) {
+  const __m512d re_lo = _mm512_cvtps_pd(_mm512_castps512_ps256(re));
+  const __m512d re_hi = _mm512_cvtps_pd(_mm512_extractf32x8_ps(re, 1));
+  const __m512d im_lo = _mm512_cvtps_pd(_mm512_castps512_ps256(im));
+  const __m512d im_hi = _mm512_cvtps_pd(_mm512_extractf32x8_ps(im, 1));
+  const __m512d lo =
+      _mm512_sqrt_pd(_mm512_add_pd(_mm512_mul_pd(re_lo, re_lo), _mm512_mul_pd(im_lo, im_lo)));
+  const __m512d hi =
+      _mm512_sqrt_pd(_mm512_add_pd(_mm512_mul_pd(re_hi, re_hi), _mm512_mul_pd(im_hi, im_hi)));
+  return _mm512_insertf32x8(_mm512_castps256_ps512(_mm512_cvtpd_ps(lo)), _mm512_cvtpd_ps(hi), 1);
+}
+
+// line_angle of sixteen lines.
+ZEMIK_AVX512 inline __m512 line_angles16(__m512 re, __m512 im, __m512 ax, __m512 ay) {
+  const __m512 mx = _mm512_max_ps(ax, ay), mn = _mm512_min_ps(ax, ay);
+  const __mmask16 equal = _mm512_cmp_ps_mask(mn, mx, _CMP_EQ_OQ);
+  const __m512 t = _mm512_mask_blend_ps(equal, _mm512_div_ps(mn, mx), _mm512_set1_ps(1));
+  const __m512 s = _mm512_mul_ps(t, t);
+  __m512 q = _mm512_set1_ps(atan_q[atan_terms - 1]);
+  for (int k = atan_terms - 2; k >= 0; --k) q = _mm512_fmadd_ps(q, s, _mm512_set1_ps(atan_q[k]));
+  __m512 c = _mm512_div_ps(_mm512_fnmadd_ps(t, mx, mn), _mm512_fmadd_ps(mx, s, mx));
+  c = _mm512_maskz_mov_ps(static_cast<__mmask16>(~(equal | _mm512_cmp_ps_mask(c, c, _CMP_UNORD_Q))), c);
+  __m512 r = _mm512_add_ps(t, _mm512_fmadd_ps(_mm512_mul_ps(t, s), q, c));
+  const __m512 above = _mm512_sub_ps(_mm512_set1_ps(half_pi_hi),
+                                     _mm512_sub_ps(r, _mm512_set1_ps(half_pi_lo)));
+  r = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(ay, ax, _CMP_GT_OQ), r, above);
+  const __m512 left =
+      _mm512_sub_ps(_mm512_set1_ps(pi_hi), _mm512_sub_ps(r, _mm512_set1_ps(pi_lo)));
+  r = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(re, _mm512_setzero_ps(), _CMP_LT_OQ), r, left);
+  return _mm512_or_ps(r, _mm512_and_ps(im, _mm512_set1_ps(-0.0f)));  // r >= 0: the sign of im
+}
+
+// spectral_lines_avx2 sixteen lines at a time.
+ZEMIK_AVX512 int spectral_lines_avx512(const complex* X, int count, Real small, Real* A, Real* phi) {
+  const __m512 inf = _mm512_set1_ps(HUGE_VALF), lim = _mm512_set1_ps(small);
+  const __m512 pi_r = _mm512_set1_ps(pi), minus_pi = _mm512_set1_ps(-pi);
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m512 re, im;
+    load_lines16(X + i, &re, &im);
+    const __m512 ax = _mm512_abs_ps(re), ay = _mm512_abs_ps(im);
+    const __mmask16 infinite = static_cast<__mmask16>(_mm512_cmp_ps_mask(ax, inf, _CMP_EQ_OQ) |
+                                                      _mm512_cmp_ps_mask(ay, inf, _CMP_EQ_OQ));
+    const __m512 mag = _mm512_mask_blend_ps(infinite, line_moduli16(re, im), inf);
+    _mm512_storeu_ps(A + i, mag);
+    __m512 p = line_angles16(re, im, ax, ay);
+    p = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(p, minus_pi, _CMP_EQ_OQ), p, pi_r);
+    _mm512_storeu_ps(phi + i, _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(mag, lim, _CMP_GT_OQ), p));
+  }
+  return i;
+}
+#endif
+
 }  // namespace
 
 namespace detail {
@@ -767,6 +1178,19 @@ void dft_twiddles(int n, int dir, cvector tw) {
     stage_twiddles(to_double(static_cast<Real>(f) * theta), h, tw.data() + (n - 2 * h));
 }
 
+namespace {
+
+// The inverse transform's division by n, a power of two: multiplication by
+// its exact inverse.
+void scale_inverse(complex* z, int n, int dir) {
+  if (dir != -1) return;
+  const Real scale = 1 / static_cast<Real>(n);
+  float* v = &z[0].re;
+  for (int i = 0; i < 2 * n; ++i) v[i] = v[i] * scale;
+}
+
+}  // namespace
+
 void dft_apply(cvector x, int n, int dir, const complex* tw) {
   complex* z = x.data();
   if (n >= 2) {
@@ -776,7 +1200,18 @@ void dft_apply(cvector x, int n, int dir, const complex* tw) {
 #else
     const bool wide = false;
 #endif
-    dif(z, n, tw, n, stage, wide);
+#ifdef ZEMIK_DFT_AVX2
+    const float* spread = has_spread(n) && use_avx512() ? &tw[n].re : nullptr;
+#else
+    const float* spread = nullptr;
+#endif
+    const bool finish = spread != nullptr && n >= 64 && n <= (1 << 16);
+    dif(z, n, tw, spread, n, stage, wide, finish);
+    if (finish) {
+      finish_avx512(z, n, spread);
+      scale_inverse(z, n, dir);
+      return;
+    }
   }
 #ifdef ZEMIK_DFT_AVX2
   // Moving elements gives the same bits whichever way it is done.
@@ -788,12 +1223,7 @@ void dft_apply(cvector x, int n, int dir, const complex* tw) {
 #else
   bit_reverse(z, n);
 #endif
-  if (dir == -1) {
-    // Division by n, a power of two, is multiplication by its exact inverse.
-    const Real scale = 1 / static_cast<Real>(n);
-    float* v = &z[0].re;
-    for (int i = 0; i < 2 * n; ++i) v[i] = v[i] * scale;
-  }
+  scale_inverse(z, n, dir);
 }
 
 bool dft_work(cvector x, int n, int dir) {
@@ -818,7 +1248,8 @@ void spectral_line(complex z, Real small, Real* mag, Real* phase) {
 void spectral_lines(const complex* X, int count, Real small, Real* A, Real* phi) {
   int i = 0;
 #ifdef ZEMIK_DFT_AVX2
-  if (use_avx2_fma()) i = spectral_lines_avx2(X, count, small, A, phi);
+  if (use_avx512()) i = spectral_lines_avx512(X, count, small, A, phi);
+  if (use_avx2_fma()) i += spectral_lines_avx2(X + i, count - i, small, A + i, phi + i);
 #endif
   for (; i < count; ++i) spectral_line(X[i], small, A + i, phi + i);
 }
@@ -826,13 +1257,41 @@ void spectral_lines(const complex* X, int count, Real small, Real* A, Real* phi)
 // Above n/2 the lines are conjugates: the same magnitudes, the phases
 // negated (the arc tangent is odd in its first argument), except pi, which
 // stays pi, and 0, which stays 0; and the frequencies k fs / n. A, phi and f
-// addressed from 0; the vector steps do the same operations.
+// addressed from 0; the vector steps do the same operations, each from the
+// entries upper and grid on, which they advance past the ones they wrote.
 #ifdef ZEMIK_DFT_AVX2
+ZEMIK_AVX512 void mirror_and_grid_avx512(int n, Real fs, Real* A, Real* phi, Real* f, int* upper,
+                                         int* grid) {
+  const __m512i reverse =
+      _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const __m512 sign = _mm512_set1_ps(-0.0f), pi_r = _mm512_set1_ps(pi), zero = _mm512_setzero_ps();
+  int k = *upper;
+  for (; k + 16 <= n; k += 16) {
+    const int j = n - k - 15;
+    _mm512_storeu_ps(A + k, _mm512_permutexvar_ps(reverse, _mm512_loadu_ps(A + j)));
+    const __m512 p = _mm512_permutexvar_ps(reverse, _mm512_loadu_ps(phi + j));
+    const __mmask16 kept = static_cast<__mmask16>(_mm512_cmp_ps_mask(p, pi_r, _CMP_EQ_OQ) |
+                                                  _mm512_cmp_ps_mask(p, zero, _CMP_EQ_OQ));
+    _mm512_storeu_ps(phi + k, _mm512_mask_xor_ps(p, static_cast<__mmask16>(~kept), p, sign));
+  }
+  *upper = k;
+  const __m512 rate = _mm512_set1_ps(fs), step_inv = _mm512_set1_ps(1 / static_cast<Real>(n));
+  const __m512i step = _mm512_set1_epi32(16);
+  __m512i idx = _mm512_add_epi32(_mm512_set1_epi32(*grid),
+                                 _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+  int i = *grid;
+  for (; i + 16 <= n; i += 16) {
+    _mm512_storeu_ps(f + i, _mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(idx), rate), step_inv));
+    idx = _mm512_add_epi32(idx, step);
+  }
+  *grid = i;
+}
+
 __attribute__((target("avx2"))) void mirror_and_grid_avx2(int n, Real fs, Real* A, Real* phi,
                                                           Real* f, int* upper, int* grid) {
   const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
   const __m256 sign = _mm256_set1_ps(-0.0f), pi_r = _mm256_set1_ps(pi), zero = _mm256_setzero_ps();
-  int k = n / 2 + 1;
+  int k = *upper;
   for (; k + 8 <= n; k += 8) {
     const int j = n - k - 7;
     _mm256_storeu_ps(A + k, _mm256_permutevar8x32_ps(_mm256_loadu_ps(A + j), reverse));
@@ -843,8 +1302,9 @@ __attribute__((target("avx2"))) void mirror_and_grid_avx2(int n, Real fs, Real* 
   *upper = k;
   const __m256 rate = _mm256_set1_ps(fs), step_inv = _mm256_set1_ps(1 / static_cast<Real>(n));
   const __m256i step = _mm256_set1_epi32(8);
-  __m256i idx = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  int i = 0;
+  __m256i idx =
+      _mm256_add_epi32(_mm256_set1_epi32(*grid), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  int i = *grid;
   for (; i + 8 <= n; i += 8) {
     _mm256_storeu_ps(f + i, _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(idx), rate), step_inv));
     idx = _mm256_add_epi32(idx, step);
@@ -856,6 +1316,7 @@ __attribute__((target("avx2"))) void mirror_and_grid_avx2(int n, Real fs, Real* 
 void mirror_and_grid(int n, Real fs, Real* A, Real* phi, Real* f) {
   int k = n / 2 + 1, i = 0;
 #ifdef ZEMIK_DFT_AVX2
+  if (use_avx512()) mirror_and_grid_avx512(n, fs, A, phi, f, &k, &i);
   if (use_avx2()) mirror_and_grid_avx2(n, fs, A, phi, f, &k, &i);
 #endif
   for (; k < n; ++k) {
@@ -897,7 +1358,8 @@ bool forward_of_real(vector x, int len, int n, cvector X) {
   const Real* s = c + (h / 2 + 1);
   int k = 1;
 #ifdef ZEMIK_DFT_AVX2
-  if (use_avx2_fma()) k = split_forward_avx2(X.data(), h, c, s);
+  if (use_avx512()) k = split_forward_avx512(X.data(), h, c, s);
+  if (use_avx2_fma()) k = split_forward_avx2(X.data(), h, c, s, k);
 #endif
   for (; 2 * k <= h; ++k) split_line(X.data(), h, k, c[k], s[k]);
   return true;

@@ -12,12 +12,17 @@
 #include <vector>
 
 #include "console.h"
+#include "kernels.h"
 #include "owned.h"
 #include "reports.h"
 #include "zemik.h"
 
 using namespace zemik;
 using zemik_test::owned;
+using zemik_test::dft_kernels;
+using zemik_test::kernel_name;
+using zemik_test::scoped_kernels;
+using zemik_test::vector_kernels;
 using zemik_test::run_console;
 using cd = std::complex<double>;
 
@@ -133,16 +138,21 @@ TEST(RealInput, VectorAndPortableStepsGiveTheSameBits) {
     SCOPED_TRACE(testing::Message() << "n = " << n);
     owned<vector> x(randvec(n, -1, 1)), z1(n), z2(n);
     owned<cvector> X1(n / 2 + 1), X2(n / 2 + 1);
-    detail::dft_portable_only = true;
-    ASSERT_TRUE(detail::forward_of_real(x, n, n, X1));
-    detail::dft_portable_only = false;
-    ASSERT_TRUE(detail::forward_of_real(x, n, n, X2));
-    EXPECT_EQ(std::memcmp(&X1[1], &X2[1], sizeof(complex) * static_cast<size_t>(n / 2 + 1)), 0);
-    detail::dft_portable_only = true;
-    ASSERT_TRUE(detail::inverse_to_real(X1, n, z1));
-    detail::dft_portable_only = false;
-    ASSERT_TRUE(detail::inverse_to_real(X2, n, z2));
-    EXPECT_EQ(std::memcmp(&z1[1], &z2[1], sizeof(Real) * static_cast<size_t>(n)), 0);
+    owned<cvector> Y1(n / 2 + 1);
+    {
+      scoped_kernels use(dft_kernels::portable);
+      ASSERT_TRUE(detail::forward_of_real(x, n, n, X1));
+      copyvec(vector(&X1[1].re), n + 2, vector(&Y1[1].re));
+      ASSERT_TRUE(detail::inverse_to_real(Y1, n, z1));
+    }
+    for (dft_kernels k : vector_kernels) {
+      SCOPED_TRACE(kernel_name(k));
+      scoped_kernels use(k);
+      ASSERT_TRUE(detail::forward_of_real(x, n, n, X2));
+      EXPECT_EQ(std::memcmp(&X1[1], &X2[1], sizeof(complex) * static_cast<size_t>(n / 2 + 1)), 0);
+      ASSERT_TRUE(detail::inverse_to_real(X2, n, z2));
+      EXPECT_EQ(std::memcmp(&z1[1], &z2[1], sizeof(Real) * static_cast<size_t>(n)), 0);
+    }
   }
 }
 

@@ -14,12 +14,18 @@
 #include <vector>
 
 #include "console.h"
+#include "kernels.h"
 #include "owned.h"
 #include "reports.h"
 #include "zemik.h"
 
 using namespace zemik;
 using zemik_test::owned;
+using zemik_test::dft_kernels;
+using zemik_test::for_each_kernel;
+using zemik_test::kernel_name;
+using zemik_test::scoped_kernels;
+using zemik_test::vector_kernels;
 using zemik_test::run_console;
 using cd = std::complex<double>;
 
@@ -136,17 +142,6 @@ void plain_dft(cvector x, int n, int dir) {
   }
   if (dir == -1)
     for (int i = 1; i <= n; ++i) x[i] = {x[i].re / static_cast<Real>(n), x[i].im / static_cast<Real>(n)};
-}
-
-// Runs body once with the widest butterflies the processor offers and once
-// with the portable ones.
-void for_each_kernel(const std::function<void()>& body) {
-  for (bool portable : {false, true}) {
-    SCOPED_TRACE(portable ? "portable butterflies" : "widest butterflies");
-    detail::dft_portable_only = portable;
-    body();
-  }
-  detail::dft_portable_only = false;
 }
 
 TEST(Dft, FastLoopsMatchPlainLoopsBitForBit) {
@@ -421,12 +416,17 @@ TEST(Spectra, MagnitudeAndPhaseOfLines) {
   }
   const int count = static_cast<int>(z.size());
   std::vector<Real> A1(z.size()), A2(z.size()), p1(z.size()), p2(z.size());
-  detail::dft_portable_only = true;
-  detail::spectral_lines(z.data(), count, epsilon(), A1.data(), p1.data());
-  detail::dft_portable_only = false;
-  detail::spectral_lines(z.data(), count, epsilon(), A2.data(), p2.data());
-  EXPECT_EQ(std::memcmp(A1.data(), A2.data(), sizeof(Real) * z.size()), 0);
-  EXPECT_EQ(std::memcmp(p1.data(), p2.data(), sizeof(Real) * z.size()), 0);
+  {
+    scoped_kernels use(dft_kernels::portable);
+    detail::spectral_lines(z.data(), count, epsilon(), A1.data(), p1.data());
+  }
+  for (dft_kernels k : vector_kernels) {
+    SCOPED_TRACE(kernel_name(k));
+    scoped_kernels use(k);
+    detail::spectral_lines(z.data(), count, epsilon(), A2.data(), p2.data());
+    EXPECT_EQ(std::memcmp(A1.data(), A2.data(), sizeof(Real) * z.size()), 0);
+    EXPECT_EQ(std::memcmp(p1.data(), p2.data(), sizeof(Real) * z.size()), 0);
+  }
   for (size_t k = 0; k < z.size(); ++k) {
     SCOPED_TRACE(testing::Message() << std::hexfloat << z[k].re << ", " << z[k].im);
     const double re = static_cast<double>(z[k].re), im = static_cast<double>(z[k].im);
@@ -444,21 +444,63 @@ TEST(Spectra, MagnitudeAndPhaseOfLines) {
 
 TEST(Spectra, VectorAndPortableStepsGiveTheSameBits) {
   // Whole spectra, the mirrored upper half and the frequency grid included,
-  // at lengths below, at and above the vector blocks.
-  for (int n : {2, 4, 8, 16, 32, 64, 1024}) {
-    SCOPED_TRACE(testing::Message() << "n = " << n);
-    owned<vector> x(randvec(n, -1, 1)), A1(n), p1(n), f1(n), A2(n), p2(n), f2(n);
-    for (int i = 1; i <= n; i += 4) x[i] = 0;
-    detail::dft_portable_only = true;
-    spectra(x, n, 44100, A1, p1, f1);
-    detail::dft_portable_only = false;
-    spectra(x, n, 44100, A2, p2, f2);
-    const size_t bytes = sizeof(Real) * static_cast<size_t>(n);
-    EXPECT_EQ(std::memcmp(&A1[1], &A2[1], bytes), 0);
-    EXPECT_EQ(std::memcmp(&p1[1], &p2[1], bytes), 0);
-    EXPECT_EQ(std::memcmp(&f1[1], &f2[1], bytes), 0);
-    for (int i = 1; i <= n; ++i)
-      EXPECT_EQ(f1[i], static_cast<Real>(i - 1) * 44100.0f / static_cast<Real>(n)) << i;
+  // at lengths below, at and above the vector blocks; and a signal with an
+  // infinite sample, whose lines are infinite or not numbers, so that the
+  // mirrored phases carry the sign the negation gives them.
+  for (int n : {2, 4, 8, 16, 32, 64, 128, 1024, 4096}) {
+    for (bool with_inf : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "n = " << n << (with_inf ? ", an infinite sample" : ""));
+      owned<vector> x(randvec(n, -1, 1)), A1(n), p1(n), f1(n), A2(n), p2(n), f2(n);
+      for (int i = 1; i <= n; i += 4) x[i] = 0;
+      if (with_inf) x[2] = HUGE_VALF;
+      {
+        scoped_kernels use(dft_kernels::portable);
+        spectra(x, n, 44100, A1, p1, f1);
+      }
+      for (dft_kernels k : vector_kernels) {
+        SCOPED_TRACE(kernel_name(k));
+        scoped_kernels use(k);
+        spectra(x, n, 44100, A2, p2, f2);
+        const size_t bytes = sizeof(Real) * static_cast<size_t>(n);
+        EXPECT_EQ(std::memcmp(&A1[1], &A2[1], bytes), 0);
+        EXPECT_EQ(std::memcmp(&p1[1], &p2[1], bytes), 0);
+        EXPECT_EQ(std::memcmp(&f1[1], &f2[1], bytes), 0);
+      }
+      for (int i = 1; i <= n; ++i)
+        EXPECT_EQ(f1[i], static_cast<Real>(i - 1) * 44100.0f / static_cast<Real>(n)) << i;
+    }
+  }
+}
+
+TEST(Spectra, MirroredPhasesAreNegatedBitForBit) {
+  // The upper half negates every phase but 0 and pi, whatever its value:
+  // the negation flips the sign bit, also of a phase that is not a number.
+  const Real specials[] = {std::nanf(""), -std::nanf(""), 0.0f, -0.0f, 3.1415927f,
+                           -3.1415927f, 1.5f, -HUGE_VALF};
+  const int n = 128;
+  std::vector<Real> A1(n), p1(n), f1(n);
+  for (int k = 0; k <= n / 2; ++k) {
+    A1[k] = static_cast<Real>(k);
+    p1[k] = specials[k % 8];
+  }
+  std::vector<Real> A2 = A1, p2 = p1, f2 = f1;
+  {
+    scoped_kernels use(dft_kernels::portable);
+    detail::mirror_and_grid(n, 8000, A1.data(), p1.data(), f1.data());
+  }
+  for (int k = n / 2 + 1; k < n; ++k) {
+    const Real p = p1[n - k], expected = p == 3.1415927f || p == 0 ? p : -p;
+    EXPECT_EQ(std::memcmp(&p1[k], &expected, sizeof p), 0) << k;
+    EXPECT_EQ(A1[k], A1[n - k]) << k;
+  }
+  for (dft_kernels k : vector_kernels) {
+    SCOPED_TRACE(kernel_name(k));
+    scoped_kernels use(k);
+    std::vector<Real> A = A2, p = p2, f = f2;
+    detail::mirror_and_grid(n, 8000, A.data(), p.data(), f.data());
+    EXPECT_EQ(std::memcmp(A.data(), A1.data(), sizeof(Real) * n), 0);
+    EXPECT_EQ(std::memcmp(p.data(), p1.data(), sizeof(Real) * n), 0);
+    EXPECT_EQ(std::memcmp(f.data(), f1.data(), sizeof(Real) * n), 0);
   }
 }
 
