@@ -4,6 +4,7 @@
 #define ZEMIK_INTERNAL_H
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 #include "zemik.h"
@@ -161,6 +162,28 @@ void dft_apply(cvector x, int n, int dir, const complex* tw);
 // shared by later calls from any thread; false, with x untouched, when the
 // table could not be had.
 bool dft_work(cvector x, int n, int dir);
+
+// A zeroed complex work vector of count elements for the transforms, owned
+// as owned<cvector> is, whose element 1 lies on a 64-byte boundary: the
+// widest kernels then load and store whole cache lines. The block is made
+// 7 elements longer than asked, room for the shift from any 8-byte
+// boundary the allocator gives.
+class transform_work {
+ public:
+  explicit transform_work(int count) : block_(count + 7) {
+    if (block_) {
+      const auto first = reinterpret_cast<std::uintptr_t>(block_.operator cvector().data());
+      view_ = cvector(reinterpret_cast<complex*>((first + 63) & ~std::uintptr_t{63}));
+    }
+  }
+  explicit operator bool() const { return static_cast<bool>(view_); }
+  operator cvector() const { return view_; }
+  complex& operator[](int i) const { return view_[i]; }
+
+ private:
+  owned<cvector> block_;
+  cvector view_;
+};
 
 // The lines 0..n/2 of the forward transform of the real vector x(1..len),
 // zero up to n (n a power of two), in X(1..n/2+1), through the complex

@@ -127,7 +127,7 @@ void freqrsp(vector x, vector y, int n, Real fs, vector A, vector phi, vector f)
     return;
   }
   // The lines 0..n/2 of both spectra; the lines above are their conjugates.
-  detail::owned<cvector> X(n / 2 + 1), Y(n / 2 + 1);
+  detail::transform_work X(n / 2 + 1), Y(n / 2 + 1);
   if (!X || !Y || !detail::forward_of_real(x, n, n, X) || !detail::forward_of_real(y, n, n, Y))
     return;
   const Real small = epsilon();

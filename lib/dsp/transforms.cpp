@@ -1460,7 +1460,7 @@ void spectra(vector x, int n, Real fs, vector A, vector phi, vector f) {
     return;
   }
   // The lines 0..n/2 of a real signal; the others are their conjugates.
-  detail::owned<cvector> X(n / 2 + 1);
+  detail::transform_work X(n / 2 + 1);
   if (!X || !forward_of_real(x, n, n, X)) return;
   static const Real small = epsilon();  // a constant, found once
   spectral_lines(&X[1], n / 2 + 1, small, &A[1], &phi[1]);
@@ -1474,7 +1474,7 @@ void crosscor(vector x, vector y, int n, int m, vector r) {
     reporterr(300, "dft", 0, 0, "");
     return;
   }
-  detail::owned<cvector> P(n / 2 + 1), Q(n / 2 + 1);
+  detail::transform_work P(n / 2 + 1), Q(n / 2 + 1);
   if (!P || !Q) return;
   // The normalisation: the energies of both signals, summed in double.
   double ex = 0, ey = 0;
@@ -1499,7 +1499,7 @@ void convolve(vector x, vector y, int n, vector z) {
     reporterr(300, "dft", 0, 0, "");
     return;
   }
-  detail::owned<cvector> P(n / 2 + 1), Q(n / 2 + 1);
+  detail::transform_work P(n / 2 + 1), Q(n / 2 + 1);
   if (!P || !Q) return;
   if (!forward_of_real(x, n, n, P) || !forward_of_real(y, n, n, Q)) return;
   for (int i = 1; i <= n / 2 + 1; ++i) P[i] = product(P[i], Q[i]);
