@@ -155,8 +155,10 @@ void dft_twiddles(int n, int dir, cvector tw);
 // The transform of x in place without argument checks, with the table that
 // stage_table in the transforms' source makes for the same n and dir (the
 // twiddles of dft_twiddles, then their spread copy where the widest kernels
-// use it); dir = -1 scales by 1/n.
-void dft_apply(cvector x, int n, int dir, const complex* tw);
+// use it); dir = -1 scales by 1/n. Where from is not null, the n elements
+// are read as pairs of parts from there (not overlapping x) and x is only
+// written.
+void dft_apply(cvector x, int n, int dir, const complex* tw, const float* from = nullptr);
 
 // dft_apply with the table of dft_twiddles for n and dir, made once and
 // shared by later calls from any thread; false, with x untouched, when the

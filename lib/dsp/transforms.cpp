@@ -191,9 +191,10 @@ ZEMIK_AVX512_STEP __m512 twiddled(__m512 d, __m512 ur, __m512 ui) {
 }
 
 // stage_pair_avx2 eight quadruples at a time (q >= 8); r1, i1 and r2, i2
-// are the spread factors of the two stages.
-ZEMIK_AVX512 void stage_pair_avx512(complex* x, int len, int h, const float* r1, const float* i1,
-                                    const float* r2, const float* i2) {
+// are the spread factors of the two stages. The elements are read from the
+// parts at from, which may be x itself.
+ZEMIK_AVX512 void stage_pair_avx512(const float* from, complex* x, int len, int h, const float* r1,
+                                    const float* i1, const float* r2, const float* i2) {
   float* z = &x[0].re;
   const int q = h / 2;
   for (int s = 0; s < len; s += 2 * h) {
@@ -201,10 +202,14 @@ ZEMIK_AVX512 void stage_pair_avx512(complex* x, int len, int h, const float* r1,
     float* p1 = p0 + 2 * q;
     float* p2 = p0 + 2 * h;
     float* p3 = p2 + 2 * q;
+    const float* f0 = from + 2 * s;
+    const float* f1 = f0 + 2 * q;
+    const float* f2 = f0 + 2 * h;
+    const float* f3 = f2 + 2 * q;
     for (int i = 0; i < q; i += 8) {
       const int o = 2 * i;
-      const __m512 a0 = _mm512_loadu_ps(p0 + o), a1 = _mm512_loadu_ps(p1 + o);
-      const __m512 a2 = _mm512_loadu_ps(p2 + o), a3 = _mm512_loadu_ps(p3 + o);
+      const __m512 a0 = _mm512_loadu_ps(f0 + o), a1 = _mm512_loadu_ps(f1 + o);
+      const __m512 a2 = _mm512_loadu_ps(f2 + o), a3 = _mm512_loadu_ps(f3 + o);
       const __m512 b0 = _mm512_add_ps(a0, a2);
       const __m512 b2 =
           twiddled(_mm512_sub_ps(a0, a2), _mm512_loadu_ps(r1 + o), _mm512_loadu_ps(i1 + o));
@@ -237,15 +242,18 @@ ZEMIK_AVX512 void stage4_avx512(complex* x, int len, const float* r4, const floa
 }
 
 // The stage with half-length h >= 8, eight butterflies of a group at a
-// time.
-ZEMIK_AVX512 void stage_avx512(complex* x, int len, int h, const float* r, const float* im) {
+// time, reading the parts at from (which may be x itself).
+ZEMIK_AVX512 void stage_avx512(const float* from, complex* x, int len, int h, const float* r,
+                               const float* im) {
   float* z = &x[0].re;
   for (int s = 0; s < len; s += 2 * h) {
     float* a = z + 2 * s;
     float* b = z + 2 * (s + h);
+    const float* fa = from + 2 * s;
+    const float* fb = from + 2 * (s + h);
     for (int i = 0; i < h; i += 8) {
       const int o = 2 * i;
-      const __m512 va = _mm512_loadu_ps(a + o), vb = _mm512_loadu_ps(b + o);
+      const __m512 va = _mm512_loadu_ps(fa + o), vb = _mm512_loadu_ps(fb + o);
       _mm512_storeu_ps(a + o, _mm512_add_ps(va, vb));
       _mm512_storeu_ps(b + o, twiddled(_mm512_sub_ps(va, vb), _mm512_loadu_ps(r + o),
                                        _mm512_loadu_ps(im + o)));
@@ -355,39 +363,56 @@ void stage_twiddles(double phi, int h, complex* t) {
 // least 2); the twiddles of the stage with half-length h are at tw + n - 2h,
 // and the widest kernels take them spread (spread_twiddles) where spread is
 // not null. With leave_last (spread not null, len >= 64) the stages end at
-// h = 8 and the last three are left to finish_avx512.
+// h = 8 and the last three are left to finish_avx512. The elements are read
+// from the parts at from, which is x itself or a copy of them elsewhere;
+// they are moved to x by the first pass (or a copy, where the first pass
+// works in place).
 // The stages run in their order; the vector kernels take two of them in one
 // pass where they can, which changes the order of the butterflies only
 // between independent groups.
 void dif(complex* x, int len, const complex* tw, const float* spread, int n, stage_fn stage,
-         bool wide, bool leave_last) {
+         bool wide, bool leave_last, const float* from) {
   auto t = [&](int h) { return tw + (n - 2 * h); };
 #ifdef ZEMIK_DFT_AVX2
   // The spread factors of the stage with half-length h.
   auto ur = [&](int h) { return spread + 2 * (n - 2 * h); };
   auto ui = [&](int h) { return spread + 2 * n + 2 * (n - 2 * h); };
+  if (wide && len >= 8 && leave_last) {
+    // The stages down to h = 8, the first of them reading the elements from
+    // where they are; the last three are the finishing pass's.
+    int h = len / 2;
+    if (len > cache_block) {
+      stage_pair_avx512(from, x, len, h, ur(h), ui(h), ur(h / 2), ui(h / 2));
+      const int q = len / 4;
+      for (int k = 0; k < 4; ++k)
+        dif(x + k * q, q, tw, spread, n, stage, wide, leave_last, &x[k * q].re);
+      return;
+    }
+    for (; h >= 16; h /= 4) {
+      stage_pair_avx512(from, x, len, h, ur(h), ui(h), ur(h / 2), ui(h / 2));
+      from = &x[0].re;
+    }
+    if (h == 8) stage_avx512(from, x, len, 8, ur(8), ui(8));
+    return;
+  }
+  if (from != &x[0].re) std::memcpy(&x[0].re, from, sizeof(complex) * static_cast<size_t>(len));
   if (wide && len >= 8) {
     if (len > cache_block) {
       const int h = len / 2, q = len / 4;
       if (spread) {
-        stage_pair_avx512(x, len, h, ur(h), ui(h), ur(q), ui(q));
+        stage_pair_avx512(&x[0].re, x, len, h, ur(h), ui(h), ur(q), ui(q));
       } else {
         stage_pair_avx2(x, len, h, t(h), t(q));
       }
-      for (int k = 0; k < 4; ++k) dif(x + k * q, q, tw, spread, n, stage, wide, leave_last);
+      for (int k = 0; k < 4; ++k)
+        dif(x + k * q, q, tw, spread, n, stage, wide, leave_last, &x[k * q].re);
       return;
     }
     const bool w512 = spread != nullptr && len >= 16;
     int h = len / 2;
-    if (leave_last) {
-      // The stages down to h = 8; the last three are the finishing pass's.
-      for (; h >= 16; h /= 4) stage_pair_avx512(x, len, h, ur(h), ui(h), ur(h / 2), ui(h / 2));
-      if (h == 8) stage_avx512(x, len, 8, ur(8), ui(8));
-      return;
-    }
     for (; h >= 8; h /= 4) {
       if (w512 && h >= 16) {
-        stage_pair_avx512(x, len, h, ur(h), ui(h), ur(h / 2), ui(h / 2));
+        stage_pair_avx512(&x[0].re, x, len, h, ur(h), ui(h), ur(h / 2), ui(h / 2));
       } else {
         stage_pair_avx2(x, len, h, t(h), t(h / 2));
       }
@@ -407,6 +432,8 @@ void dif(complex* x, int len, const complex* tw, const float* spread, int n, sta
     }
     return;
   }
+#else
+  if (from != &x[0].re) std::memcpy(&x[0].re, from, sizeof(complex) * static_cast<size_t>(len));
 #endif
   (void)wide;
   (void)leave_last;
@@ -416,8 +443,8 @@ void dif(complex* x, int len, const complex* tw, const float* spread, int n, sta
   }
   const int h = len / 2;
   stage(x, len, h, t(h));
-  dif(x, h, tw, spread, n, stage, wide, leave_last);
-  dif(x + h, h, tw, spread, n, stage, wide, leave_last);
+  dif(x, h, tw, spread, n, stage, wide, leave_last, &x[0].re);
+  dif(x + h, h, tw, spread, n, stage, wide, leave_last, &x[h].re);
 }
 
 // The bytes with their bits in reverse order.
@@ -1191,8 +1218,10 @@ void scale_inverse(complex* z, int n, int dir) {
 
 }  // namespace
 
-void dft_apply(cvector x, int n, int dir, const complex* tw) {
+void dft_apply(cvector x, int n, int dir, const complex* tw, const float* from) {
   complex* z = x.data();
+  if (from == nullptr) from = &z[0].re;
+  if (n < 2 && from != &z[0].re) std::memcpy(&z[0].re, from, sizeof(complex) * static_cast<size_t>(n));
   if (n >= 2) {
     const stage_fn stage = stage_kernel(n);
 #ifdef ZEMIK_DFT_AVX2
@@ -1206,7 +1235,7 @@ void dft_apply(cvector x, int n, int dir, const complex* tw) {
     const float* spread = nullptr;
 #endif
     const bool finish = spread != nullptr && n >= 64 && n <= (1 << 16);
-    dif(z, n, tw, spread, n, stage, wide, finish);
+    dif(z, n, tw, spread, n, stage, wide, finish, from);
     if (finish) {
       finish_avx512(z, n, spread);
       scale_inverse(z, n, dir);
@@ -1345,12 +1374,17 @@ bool forward_of_real(vector x, int len, int n, cvector X) {
   const auto tw = stage_table(h, 1);
   const auto w = half_split_table(n);
   if (!tw || !w) return false;
-  // The pairs of samples lie in memory as the complex elements do.
+  // The pairs of samples lie in memory as the complex elements do; a full
+  // signal is read where it is by the transform's first pass.
   const int given = len < n ? (len > 0 ? len : 0) : n;
-  float* packed = &X[1].re;
-  std::memcpy(packed, &x[1], sizeof(Real) * static_cast<size_t>(given));
-  std::fill(packed + given, packed + n, Real(0));
-  dft_apply(X, h, 1, tw.get());
+  if (given == n) {
+    dft_apply(X, h, 1, tw.get(), &x[1]);
+  } else {
+    float* packed = &X[1].re;
+    std::memcpy(packed, &x[1], sizeof(Real) * static_cast<size_t>(given));
+    std::fill(packed + given, packed + n, Real(0));
+    dft_apply(X, h, 1, tw.get());
+  }
   const complex z0 = X[1];
   X[1] = {z0.re + z0.im, 0};
   X[h + 1] = {z0.re - z0.im, 0};
