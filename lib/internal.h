@@ -4,7 +4,6 @@
 #define ZEMIK_INTERNAL_H
 
 #include <cmath>
-#include <cstdint>
 #include <initializer_list>
 
 #include "zemik.h"
@@ -165,25 +164,24 @@ void dft_apply(cvector x, int n, int dir, const complex* tw, const float* from =
 // table could not be had.
 bool dft_work(cvector x, int n, int dir);
 
-// A zeroed complex work vector of count elements for the transforms, owned
-// as owned<cvector> is, whose element 1 lies on a 64-byte boundary: the
-// widest kernels then load and store whole cache lines. The block is made
-// 7 elements longer than asked, room for the shift from any 8-byte
-// boundary the allocator gives.
+// A complex work vector of count elements for the transforms, which write
+// every element before they read it: owned as owned<cvector> is and
+// reported as cvec reports a failed allocation, but not zeroed, and with
+// element 1 on a 64-byte boundary, so that the widest kernels load and
+// store whole cache lines.
 class transform_work {
  public:
-  explicit transform_work(int count) : block_(count + 7) {
-    if (block_) {
-      const auto first = reinterpret_cast<std::uintptr_t>(block_.operator cvector().data());
-      view_ = cvector(reinterpret_cast<complex*>((first + 63) & ~std::uintptr_t{63}));
-    }
-  }
+  explicit transform_work(int count);
+  ~transform_work() { release(block_); }
+  transform_work(const transform_work&) = delete;
+  transform_work& operator=(const transform_work&) = delete;
+
   explicit operator bool() const { return static_cast<bool>(view_); }
   operator cvector() const { return view_; }
   complex& operator[](int i) const { return view_[i]; }
 
  private:
-  owned<cvector> block_;
+  void* block_ = nullptr;
   cvector view_;
 };
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -1197,6 +1198,19 @@ namespace detail {
 
 bool power_of_two(int n) { return n >= 1 && (n & (n - 1)) == 0; }
 
+// The block has room for 7 elements more than asked: the shift from any
+// 8-byte boundary the allocator gives to the next 64-byte one.
+transform_work::transform_work(int count) {
+  const long long bytes = (static_cast<long long>(count) + 7) * static_cast<long long>(sizeof(complex));
+  block_ = allocate(bytes);
+  if (block_ == nullptr) {
+    reporterr(101, "cvec", 0, static_cast<Real>(static_cast<long long>(count) * sizeof(complex)), "");
+    return;
+  }
+  const auto first = reinterpret_cast<std::uintptr_t>(block_);
+  view_ = cvector(reinterpret_cast<complex*>((first + 63) & ~std::uintptr_t{63}));
+}
+
 
 void dft_twiddles(int n, int dir, cvector tw) {
   // The angle step in single precision; f theta is exact, f a power of two.
@@ -1358,6 +1372,39 @@ void mirror_and_grid(int n, Real fs, Real* A, Real* phi, Real* f) {
   for (; i < n; ++i) f[i] = static_cast<Real>(i) * fs * step_inv;
 }
 
+}  // namespace detail
+
+namespace {
+
+// The tables of a real transform in one direction that a thread used last,
+// held by the thread so that calls repeated at one length find them without
+// the shared cache's lock; the cache's own copies may be released meanwhile,
+// these stay alive until the thread moves to another length or ends.
+template <class S>
+struct recent_tables {
+  int n = 0;
+  std::shared_ptr<const complex> stage;
+  std::shared_ptr<const S> split;
+
+  // The tables of length n with the stage twiddles of direction dir and
+  // the split twiddles from make_split; false, after the allocator's
+  // report, when they could not be had.
+  bool hold(int length, int dir, std::shared_ptr<const S> (*make_split)(int)) {
+    if (n == length) return true;
+    auto t = stage_table(length / 2, dir);
+    auto w = make_split(length);
+    if (!t || !w) return false;
+    stage = std::move(t);
+    split = std::move(w);
+    n = length;
+    return true;
+  }
+};
+
+}  // namespace
+
+namespace detail {
+
 // The real transform of length n through the complex one of length n/2 = h.
 // The samples are packed in pairs, z(j) = x(2j) + i x(2j+1) (counting from
 // 0), and Z = dft(z) holds the transforms E of the even and O of the odd
@@ -1371,24 +1418,24 @@ bool forward_of_real(vector x, int len, int n, cvector X) {
     return true;
   }
   const int h = n / 2;
-  const auto tw = stage_table(h, 1);
-  const auto w = half_split_table(n);
-  if (!tw || !w) return false;
+  thread_local recent_tables<Real> recent;
+  if (!recent.hold(n, 1, half_split_table)) return false;
+  const complex* tw = recent.stage.get();
+  const Real* c = recent.split.get();
   // The pairs of samples lie in memory as the complex elements do; a full
   // signal is read where it is by the transform's first pass.
   const int given = len < n ? (len > 0 ? len : 0) : n;
   if (given == n) {
-    dft_apply(X, h, 1, tw.get(), &x[1]);
+    dft_apply(X, h, 1, tw, &x[1]);
   } else {
     float* packed = &X[1].re;
     std::memcpy(packed, &x[1], sizeof(Real) * static_cast<size_t>(given));
     std::fill(packed + given, packed + n, Real(0));
-    dft_apply(X, h, 1, tw.get());
+    dft_apply(X, h, 1, tw);
   }
   const complex z0 = X[1];
   X[1] = {z0.re + z0.im, 0};
   X[h + 1] = {z0.re - z0.im, 0};
-  const Real* c = w.get();
   const Real* s = c + (h / 2 + 1);
   int k = 1;
 #ifdef ZEMIK_DFT_AVX2
@@ -1410,12 +1457,11 @@ bool inverse_to_real(cvector X, int n, vector z) {
     return true;
   }
   const int h = n / 2;
-  const auto tw = stage_table(h, -1);
-  const auto w = split_table(n);
-  if (!tw || !w) return false;
+  thread_local recent_tables<double> recent;
+  if (!recent.hold(n, -1, split_table)) return false;
   const double x0 = to_double(X[1].re), xh = to_double(X[h + 1].re);
   X[1] = {to_real((x0 + xh) / 2), to_real((x0 - xh) / 2)};
-  const double* u = w.get();
+  const double* u = recent.split.get();
   for (int k = split_inverse_vector(X.data(), h, u); 2 * k <= h; ++k) {
     const complex a = X[k + 1], b = X[h - k + 1];
     const double er = (to_double(a.re) + to_double(b.re)) / 2;
@@ -1427,7 +1473,7 @@ bool inverse_to_real(cvector X, int n, vector z) {
     X[k + 1] = {to_real(er - oim), to_real(ei + ore)};
     if (k != h - k) X[h - k + 1] = {to_real(er + oim), to_real(ore - ei)};
   }
-  dft_apply(X, h, -1, tw.get());
+  dft_apply(X, h, -1, recent.stage.get());
   std::memcpy(&z[1], &X[1].re, sizeof(Real) * static_cast<size_t>(n));
   return true;
 }
