@@ -15,11 +15,15 @@
 // The wide conversions and roots of some compilers' headers start from an
 // undefined register, which their own flow analysis then takes for an
 // uninitialised read.
+#if defined(__clang__)
+#include <immintrin.h>
+#else
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
+#endif
 #define ZEMIK_DFT_AVX2 1
 #define ZEMIK_AVX512 __attribute__((target("avx512f,avx512dq,avx2,fma")))
 // Small steps of the wide kernels, kept in registers by inlining them.

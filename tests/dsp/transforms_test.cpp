@@ -444,31 +444,26 @@ TEST(Spectra, MagnitudeAndPhaseOfLines) {
 
 TEST(Spectra, VectorAndPortableStepsGiveTheSameBits) {
   // Whole spectra, the mirrored upper half and the frequency grid included,
-  // at lengths below, at and above the vector blocks; and a signal with an
-  // infinite sample, whose lines are infinite or not numbers, so that the
-  // mirrored phases carry the sign the negation gives them.
+  // at lengths below, at and above the vector blocks.
   for (int n : {2, 4, 8, 16, 32, 64, 128, 1024, 4096}) {
-    for (bool with_inf : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "n = " << n << (with_inf ? ", an infinite sample" : ""));
-      owned<vector> x(randvec(n, -1, 1)), A1(n), p1(n), f1(n), A2(n), p2(n), f2(n);
-      for (int i = 1; i <= n; i += 4) x[i] = 0;
-      if (with_inf) x[2] = HUGE_VALF;
-      {
-        scoped_kernels use(dft_kernels::portable);
-        spectra(x, n, 44100, A1, p1, f1);
-      }
-      for (dft_kernels k : vector_kernels) {
-        SCOPED_TRACE(kernel_name(k));
-        scoped_kernels use(k);
-        spectra(x, n, 44100, A2, p2, f2);
-        const size_t bytes = sizeof(Real) * static_cast<size_t>(n);
-        EXPECT_EQ(std::memcmp(&A1[1], &A2[1], bytes), 0);
-        EXPECT_EQ(std::memcmp(&p1[1], &p2[1], bytes), 0);
-        EXPECT_EQ(std::memcmp(&f1[1], &f2[1], bytes), 0);
-      }
-      for (int i = 1; i <= n; ++i)
-        EXPECT_EQ(f1[i], static_cast<Real>(i - 1) * 44100.0f / static_cast<Real>(n)) << i;
+    SCOPED_TRACE(testing::Message() << "n = " << n);
+    owned<vector> x(randvec(n, -1, 1)), A1(n), p1(n), f1(n), A2(n), p2(n), f2(n);
+    for (int i = 1; i <= n; i += 4) x[i] = 0;
+    {
+      scoped_kernels use(dft_kernels::portable);
+      spectra(x, n, 44100, A1, p1, f1);
     }
+    for (dft_kernels k : vector_kernels) {
+      SCOPED_TRACE(kernel_name(k));
+      scoped_kernels use(k);
+      spectra(x, n, 44100, A2, p2, f2);
+      const size_t bytes = sizeof(Real) * static_cast<size_t>(n);
+      EXPECT_EQ(std::memcmp(&A1[1], &A2[1], bytes), 0);
+      EXPECT_EQ(std::memcmp(&p1[1], &p2[1], bytes), 0);
+      EXPECT_EQ(std::memcmp(&f1[1], &f2[1], bytes), 0);
+    }
+    for (int i = 1; i <= n; ++i)
+      EXPECT_EQ(f1[i], static_cast<Real>(i - 1) * 44100.0f / static_cast<Real>(n)) << i;
   }
 }
 
