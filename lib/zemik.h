@@ -2793,9 +2793,11 @@ void wave2(Real T, Real a, Real b, int m, int n, int p, Real beta, vector x, vec
 /// from a polynomial arc tangent on [0, 1] by fused multiply-adds (the
 /// smaller part over the larger, the quotient's remainder added; pi/2 and pi
 /// fix-ups by octant with two-part constants): within two ulps of the
-/// correctly rounded phase, 0 and pi exact on the real axis. With or without
-/// AVX2 (and FMA) the
-/// results are the same bits. lms reports a NaN mu as it reports a mu <= 0
+/// correctly rounded phase, 0 and pi exact on the real axis. With AVX-512,
+/// with AVX2 (and FMA) or with neither, the results are the same bits; the
+/// work vectors of the real-signal routines are aligned for the widest
+/// loads, and each thread holds the tables of the real-transform length it
+/// used last. lms reports a NaN mu as it reports a mu <= 0
 /// and, continued, leaves the weights unchanged (the error is still returned).
 /// crosscor gives 0 at every lag when a signal has zero energy; a NaN sample
 /// gives NaN. fir integrates coefficients 1..25 by Simpson's rule with 100
