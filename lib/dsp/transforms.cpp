@@ -807,11 +807,12 @@ std::shared_ptr<const Real> half_split_table(int n) {
 }
 
 // Whether the tables of length n carry the spread twiddles: where the
-// processor has the widest kernels, up to a length whose table stays well
-// within the allocator's counts.
+// processor has the widest kernels, up to 2^20, where a table grows from
+// 8 to 24 MB; longer transforms are bound by memory more than by their
+// arithmetic and take the narrower kernels.
 bool has_spread(int n) {
 #ifdef ZEMIK_DFT_AVX2
-  return has_avx512() && n <= (1 << 26);
+  return has_avx512() && n <= (1 << 20);
 #else
   (void)n;
   return false;
