@@ -400,7 +400,9 @@ void dif(complex* x, int len, const complex* tw, const float* spread, int n, sta
     if (h == 8) stage_avx512(from, x, len, 8, ur(8), ui(8));
     return;
   }
+#endif
   if (from != &x[0].re) std::memcpy(&x[0].re, from, sizeof(complex) * static_cast<size_t>(len));
+#ifdef ZEMIK_DFT_AVX2
   if (wide && len >= 8) {
     if (len > cache_block) {
       const int h = len / 2, q = len / 4;
@@ -437,8 +439,6 @@ void dif(complex* x, int len, const complex* tw, const float* spread, int n, sta
     }
     return;
   }
-#else
-  if (from != &x[0].re) std::memcpy(&x[0].re, from, sizeof(complex) * static_cast<size_t>(len));
 #endif
   (void)wide;
   (void)leave_last;

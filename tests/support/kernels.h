@@ -25,10 +25,15 @@ inline const char* kernel_name(dft_kernels k) {
 // processor has, for the life of the object.
 class scoped_kernels {
  public:
-  explicit scoped_kernels(dft_kernels k) { zemik::detail::dft_widest = k; }
-  ~scoped_kernels() { zemik::detail::dft_widest = dft_kernels::avx512; }
+  explicit scoped_kernels(dft_kernels k) : before_(zemik::detail::dft_widest) {
+    zemik::detail::dft_widest = k;
+  }
+  ~scoped_kernels() { zemik::detail::dft_widest = before_; }
   scoped_kernels(const scoped_kernels&) = delete;
   scoped_kernels& operator=(const scoped_kernels&) = delete;
+
+ private:
+  dft_kernels before_;
 };
 
 // Runs body under each set of kernels, the portable ones first.
